@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program, its build and its tests need, when any is missing.
+set -euo pipefail
+
+PACOTES=(
+  g++ cmake make
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  firebird3.0-server-core libfbclient2 firebird-dev
+  libxlsxwriter-dev
+  xvfb xauth poppler-utils fonts-dejavu-core
+)
+
+faltando=()
+for pacote in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null | grep -q "install ok installed" || faltando+=("$pacote")
+done
+
+if [ ${#faltando[@]} -gt 0 ]; then
+  echo "Instalando: ${faltando[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${faltando[@]}"
+fi

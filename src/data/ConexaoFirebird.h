@@ -1,0 +1,97 @@
+#pragma once
+#include "ResultadoConsulta.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+}
+class ClienteFirebird;
+
+// Where and as whom to connect. database is "server:path" for a server, ":path" or a plain path
+// for the embedded engine on this machine (a Windows path goes through the path mapping).
+struct ParametrosConexao
+{
+    QString database;
+    QString usuario = QStringLiteral("sysdba");
+    QString senha;
+    QString bibliotecaFornecedor = QStringLiteral("gds32.dll");
+};
+
+class TransacaoFirebird;
+
+// One attachment to a Firebird database. Texts travel as UTF-8 and the server converts them to
+// the database's WIN1252; money as exact scaled integers; dates as QDate.
+class ConexaoFirebird
+{
+public:
+    static std::unique_ptr<ConexaoFirebird> anexar(const ParametrosConexao& parametros);
+    // Creates the database file (dialect 3, WIN1252) and returns the attachment to it.
+    static std::unique_ptr<ConexaoFirebird> criarBanco(const ParametrosConexao& parametros);
+    ~ConexaoFirebird();
+
+    ConexaoFirebird(const ConexaoFirebird&) = delete;
+    ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
+
+    // Each runs in a transaction of its own, committed when it succeeds.
+    ResultadoConsulta consultar(const QString& sql, const QList<QVariant>& parametros = {});
+    // Gives the number of rows the statement changed.
+    int executar(const QString& sql, const QList<QVariant>& parametros = {});
+
+    ClienteFirebird& cliente() const { return cliente_; }
+
+private:
+    friend class TransacaoFirebird;
+    ConexaoFirebird(ClienteFirebird& cliente, Firebird::IAttachment* anexo);
+
+    ClienteFirebird& cliente_;
+    Firebird::IAttachment* anexo_;
+};
+
+// A prepared statement inside a transaction, to run many times with other parameters.
+class ComandoFirebird
+{
+public:
+    ~ComandoFirebird();
+    ComandoFirebird(ComandoFirebird&& outro) noexcept;
+    ComandoFirebird(const ComandoFirebird&) = delete;
+    ComandoFirebird& operator=(const ComandoFirebird&) = delete;
+
+    ResultadoConsulta consultar(const QList<QVariant>& parametros = {});
+    int executar(const QList<QVariant>& parametros = {});
+
+private:
+    friend class TransacaoFirebird;
+    ComandoFirebird(TransacaoFirebird& transacao, Firebird::IStatement* comando);
+
+    TransacaoFirebird* transacao_;
+    Firebird::IStatement* comando_;
+};
+
+// A read-committed (record version), waiting, read-write transaction. Rolled back when it goes
+// out of scope without a commit.
+class TransacaoFirebird
+{
+public:
+    explicit TransacaoFirebird(ConexaoFirebird& conexao);
+    ~TransacaoFirebird();
+    TransacaoFirebird(const TransacaoFirebird&) = delete;
+    TransacaoFirebird& operator=(const TransacaoFirebird&) = delete;
+
+    ComandoFirebird preparar(const QString& sql);
+    ResultadoConsulta consultar(const QString& sql, const QList<QVariant>& parametros = {});
+    int executar(const QString& sql, const QList<QVariant>& parametros = {});
+    void commit();
+    void rollback();
+
+private:
+    friend class ComandoFirebird;
+    ConexaoFirebird& conexao_;
+    Firebird::ITransaction* transacao_;
+};

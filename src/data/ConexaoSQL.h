@@ -1,0 +1,38 @@
+#pragma once
+#include "ConexaoFirebird.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+// A database connection as the data module declares it: parameter lines "Name=Value" (names
+// match without regard to case), the vendor (client) library, and an attachment that is made
+// when the first dataset or statement needs it.
+class ConexaoSQL
+{
+public:
+    ConexaoSQL(const QString& nome, const QList<QPair<QString, QString>>& parametros);
+
+    const QString& nome() const { return nome_; }
+    QString parametro(const QString& nome) const;
+    void definirParametro(const QString& nome, const QString& valor);
+
+    const QString& bibliotecaFornecedor() const { return bibliotecaFornecedor_; }
+    void definirBibliotecaFornecedor(const QString& biblioteca) { bibliotecaFornecedor_ = biblioteca; }
+
+    bool conectada() const { return conexao_ != nullptr; }
+    void desconectar() { conexao_.reset(); }
+    // The attachment, made now if there is none. A failure carries the server's message.
+    ConexaoFirebird& conexao();
+
+    // A direct statement: no parameters, no result, committed on its own.
+    void executarDireto(const QString& sql);
+
+private:
+    QString nome_;
+    QList<QPair<QString, QString>> parametros_;
+    QString bibliotecaFornecedor_ = QStringLiteral("gds32.dll");
+    std::unique_ptr<ConexaoFirebird> conexao_;
+};

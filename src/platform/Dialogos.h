@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// Every message box and file dialog of the program goes through this interface, so tests can
+// record what the user would have been shown and answer in the user's place.
+class Dialogos
+{
+public:
+    virtual ~Dialogos() = default;
+
+    // A modal message with a single OK button.
+    virtual void mensagem(const QString& texto) = 0;
+    // A modal question with OK and Cancel; true for OK.
+    virtual bool confirmar(const QString& texto) = 0;
+    // The save-file dialog; the chosen file, or empty when the user cancelled.
+    virtual QString salvarArquivo(const QString& titulo, const QString& filtro, const QString& sugestao) = 0;
+    // An error no handler dealt with, with the call stack as details.
+    virtual void erro(const QString& texto, const QString& pilha) = 0;
+
+    // The dialogs in use. Until one is installed, the Qt dialogs.
+    static Dialogos& atual();
+    // Installs the dialogs to use (nullptr: back to the Qt dialogs). The caller keeps ownership.
+    static void instalar(Dialogos* dialogos);
+};

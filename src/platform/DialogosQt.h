@@ -1,0 +1,12 @@
+#pragma once
+#include "Dialogos.h"
+
+// The program's dialogs: Qt message boxes over the active window.
+class DialogosQt : public Dialogos
+{
+public:
+    void mensagem(const QString& texto) override;
+    bool confirmar(const QString& texto) override;
+    QString salvarArquivo(const QString& titulo, const QString& filtro, const QString& sugestao) override;
+    void erro(const QString& texto, const QString& pilha) override;
+};

@@ -1,0 +1,163 @@
+#include "Acesso.h"
+#include "AmbienteTeste.h"
+#include "CaminhoLocal.h"
+#include "CaminhosSistema.h"
+#include "ConexaoFirebird.h"
+#include "Dinheiro.h"
+#include "QuintaraIni.h"
+#include "UChKProt.h"
+#include "Win1252.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Execucao
+{
+    int codigo;
+    QString saida;
+};
+
+Execucao criabase(const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(CRIABASE), argumentos);
+    processo.waitForFinished(120000);
+    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError())};
+}
+
+std::unique_ptr<ConexaoFirebird> conectar(const QString& caminhoWindows)
+{
+    ParametrosConexao p;
+    p.database = CaminhoLocal(caminhoWindows);
+    return ConexaoFirebird::anexar(p);
+}
+
+qlonglong contar(ConexaoFirebird& c, const QString& sql)
+{
+    return c.consultar(sql).linhas.at(0).at(0).toLongLong();
+}
+
+QString mesAno(const QDate& d)
+{
+    return d.toString(QStringLiteral("MM/yyyy"));
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TesteCriaBase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void demoCompleta();
+    void naoSobrescreveSemPedir();
+    void soConfiguracaoComServidor();
+};
+
+void TesteCriaBase::demoCompleta()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    const Execucao e = criabase({QStringLiteral("--pasta"), programa.path(), QStringLiteral("--demo")});
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+
+    QCOMPARE(IPServidorDoConteudo(lerArquivo(programa.filePath(QStringLiteral("QUINTARA.INI")))), QString());
+
+    auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
+    const QDate hoje = QDate::currentDate();
+    const QString esteMes = mesAno(hoje);
+    const QString mesPassado = mesAno(hoje.addMonths(-1));
+
+    // The demo user logs in as the login expects: scrambled upper-case name and password, access at 24.
+    const ResultadoConsulta usuario = c->consultar(
+        QStringLiteral("select SENHA, ACESSO from USUARIOS where USUARIO = ?"), {ScrambleText(QStringLiteral("GERENTE"))});
+    QCOMPARE(usuario.linhas.size(), 1);
+    QCOMPARE(usuario.linhas.at(0).at(0).toString(), ScrambleText(QStringLiteral("1234")));
+    const QByteArray acesso = paraWin1252(usuario.linhas.at(0).at(1).toString());
+    QVERIFY(acesso.size() >= PosicaoAcesso);
+    QCOMPARE(static_cast<unsigned char>(acesso.at(PosicaoAcesso - 1)), caractereAcesso('G'));
+    const ResultadoConsulta estacao = c->consultar(
+        QStringLiteral("select ESTACAO, DATBASNAM from ESTACOES where upper(USUARIO) = 'GERENTE'"));
+    QCOMPARE(estacao.linhas.size(), 1);
+    QCOMPARE(estacao.linhas.at(0).at(0).toString(), QStringLiteral("01"));
+    QVERIFY(!estacao.linhas.at(0).at(1).toString().isEmpty());
+
+    const qlonglong plano = contar(*c, QStringLiteral("select count(*) from PLANODECONTAS"));
+    QVERIFY(plano >= 15 && plano <= 25);
+    QVERIFY(contar(*c, QStringLiteral("select count(*) from PLANODECONTAS where CLASSIFICACAO = 'Débito automático'")) >= 3);
+    for (const QString& mes : {esteMes, mesPassado})
+        QVERIFY(contar(*c, QStringLiteral("select count(*) from CTAPAGAR where COMPETENCIA = '%1'").arg(mes)) > plano);
+    QCOMPARE(c->consultar(QStringLiteral("select COMPETENCIA from DADOSCORR")).linhas,
+             QList<QList<QVariant>>{{QVariant(esteMes)}});
+
+    // Orders of several kinds, and payments of every kind the receivables deal with.
+    QVERIFY(contar(*c, QStringLiteral("select count(*) from PEDIDOS where TIPOPEDIDO = 'Pedido'")) > 100);
+    QVERIFY(contar(*c, QStringLiteral("select count(*) from PEDIDOS where TIPOPEDIDO <> 'Pedido'")) > 0);
+    for (const QString& forma : {QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("VISA DEBITO"),
+                                 QStringLiteral("MASTER CREDITO"), QStringLiteral("VISA 3X")})
+        QVERIFY2(contar(*c, QStringLiteral("select count(*) from PAGPEDID where FORMAPAG = '%1'").arg(forma)) > 0,
+                 qPrintable(forma));
+    QCOMPARE(contar(*c, QStringLiteral("select count(*) from PAGPEDID P where not exists"
+                                       " (select 1 from FORMASPG F where F.DESCRICAO = P.FORMAPAG)")), 0);
+    QCOMPARE(contar(*c, QStringLiteral("select count(*) from PAGPEDID P where not exists"
+                                       " (select 1 from PEDIDOS O where O.ESTACAO = P.ESTACAO and O.NPEDIDO = P.NPEDIDO)")), 0);
+    QVERIFY(contar(*c, QStringLiteral("select count(*) from FORMASPG where upper(QAUT) = 'S' and QDEPARCELAS > 1")) > 0);
+    QVERIFY(contar(*c, QStringLiteral("select count(*) from PAGPEDID where INFOR1 = '%1'").arg(esteMes)) > 0);
+    c.reset();
+
+    auto interface = conectar(caminhoBancoInterface(QStringLiteral("01")));
+    QCOMPARE(contar(*interface, QStringLiteral("select count(*) from PERIODO")), 0);
+    interface.reset();
+
+    for (const QDate& mes : {hoje, hoje.addMonths(-1)}) {
+        const QString log = CaminhoLocal(caminhoHistoricoCancelamentos(
+            QString(), mes.toString(QStringLiteral("MM")), mes.toString(QStringLiteral("yy"))));
+        QVERIFY2(deWin1252(lerArquivo(log)).contains(QStringLiteral("QUITAÇÕES CANCELADAS")), qPrintable(log));
+    }
+}
+
+void TesteCriaBase::naoSobrescreveSemPedir()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    const QStringList base{QStringLiteral("--pasta"), programa.path()};
+    QCOMPARE(criabase(base + QStringList{QStringLiteral("--demo")}).codigo, 0);
+
+    const Execucao recusa = criabase(base + QStringList{QStringLiteral("--demo")});
+    QCOMPARE(recusa.codigo, 2);
+    QVERIFY2(recusa.saida.contains(QStringLiteral("já existe")) && recusa.saida.contains(QStringLiteral("--substituir")),
+             qPrintable(recusa.saida));
+
+    QCOMPARE(criabase(base + QStringList{QStringLiteral("--demo"), QStringLiteral("--manter-existente")}).codigo, 0);
+    {
+        auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
+        QVERIFY(contar(*c, QStringLiteral("select count(*) from PLANODECONTAS")) > 0);
+    }
+
+    const Execucao nova = criabase(base + QStringList{QStringLiteral("--criar-banco"), QStringLiteral("--substituir")});
+    QVERIFY2(nova.codigo == 0, qPrintable(nova.saida));
+    auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
+    QCOMPARE(contar(*c, QStringLiteral("select count(*) from PLANODECONTAS")), 0);
+}
+
+void TesteCriaBase::soConfiguracaoComServidor()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    const Execucao e = criabase({QStringLiteral("--pasta"), programa.path(), QStringLiteral("--servidor"), QStringLiteral("10.0.0.7")});
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+    QCOMPARE(IPServidorDoConteudo(lerArquivo(programa.filePath(QStringLiteral("QUINTARA.INI")))), QStringLiteral("10.0.0.7"));
+    QVERIFY(!QFile::exists(CaminhoLocal(QLatin1String(CaminhoBancoPrincipal))));
+}
+
+QTEST_GUILESS_MAIN(TesteCriaBase)
+#include "tst_criabase.moc"

@@ -1,0 +1,217 @@
+#include "BancoTeste.h"
+#include "Dinheiro.h"
+#include "ErroBanco.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <firebird/Interface.h>
+
+class TesteFirebird : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dinheiroExato_data();
+    void dinheiroExato();
+    void dinheiroSomadoNoServidor();
+    void datasTextosENulos_data();
+    void datasTextosENulos();
+    void metadadosDasColunas();
+    void recusasTrazemOMotivoDoServidor_data();
+    void recusasTrazemOMotivoDoServidor();
+    void bancoInexistente();
+    void duasConexoesLeituraConfirmada();
+    void quantidadeDeLinhasAfetadas();
+};
+
+void TesteFirebird::dinheiroExato_data()
+{
+    QTest::addColumn<QString>("literal");  // how the value is written into the statement; empty: bound
+    QTest::addColumn<qint64>("enviado");
+    QTest::addColumn<qint64>("lido");
+
+    QTest::newRow("0,10 ligado") << "" << qint64(10) << qint64(10);
+    QTest::newRow("0,20 ligado") << "" << qint64(20) << qint64(20);
+    QTest::newRow("maior valor ligado") << "" << qint64(999999999999999) << qint64(999999999999999);
+    QTest::newRow("negativo ligado") << "" << qint64(-1) << qint64(-1);
+    QTest::newRow("1.005 literal arredonda como o servidor") << "1.005" << qint64(0) << qint64(101);
+    QTest::newRow("maior valor literal") << "9999999999999.99" << qint64(0) << qint64(999999999999999);
+}
+
+void TesteFirebird::dinheiroExato()
+{
+    QFETCH(QString, literal);
+    QFETCH(qint64, enviado);
+    QFETCH(qint64, lido);
+
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    if (literal.isEmpty())
+        conexao->executar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, VALOR) values (1, ?)"),
+                          {QVariant::fromValue(Dinheiro::deCentavos(enviado))});
+    else
+        conexao->executar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, VALOR) values (1, %1)").arg(literal));
+
+    const ResultadoConsulta r = conexao->consultar(QStringLiteral("select VALOR from CTAPAGAR"));
+    QCOMPARE(r.linhas.at(0).at(0).value<Dinheiro>().centavos(), lido);
+}
+
+void TesteFirebird::dinheiroSomadoNoServidor()
+{
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    for (int i = 1; i <= 3; ++i)
+        conexao->executar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, VALOR) values (?, ?)"),
+                          {i, QVariant::fromValue(Dinheiro::deCentavos(i == 3 ? 20 : 10 * i))});
+    // 0.10 + 0.20 + 0.20: a double would give 0.5000000000000001.
+    const ResultadoConsulta r = conexao->consultar(QStringLiteral("select sum(VALOR) as TOTAL from CTAPAGAR"));
+    QCOMPARE(r.linhas.at(0).at(0).value<Dinheiro>(), Dinheiro::deCentavos(50));
+}
+
+void TesteFirebird::datasTextosENulos_data()
+{
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<QVariant>("descricao");
+
+    QTest::newRow("29 de fevereiro") << QVariant(QDate(2024, 2, 29)) << QVariant(QStringLiteral("Aluguel"));
+    QTest::newRow("datas extremas") << QVariant(QDate(1900, 1, 1)) << QVariant(QStringLiteral("x"));
+    QTest::newRow("fim de século") << QVariant(QDate(2099, 12, 31)) << QVariant(QString());
+    QTest::newRow("acentos do WIN1252")
+        << QVariant(QDate(2026, 3, 5)) << QVariant(QStringLiteral("Água, pão e maçã – Ação € ÇÃÕ"));
+    QTest::newRow("apóstrofo") << QVariant(QDate(2026, 3, 5)) << QVariant(QStringLiteral("Farmácia D'Ávila"));
+    QTest::newRow("nulos") << QVariant() << QVariant();
+}
+
+void TesteFirebird::datasTextosENulos()
+{
+    QFETCH(QVariant, data);
+    QFETCH(QVariant, descricao);
+
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    conexao->executar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, VENCIMENTO, DESCRICAO) values (7, ?, ?)"),
+                      {data, descricao});
+    const ResultadoConsulta r = conexao->consultar(
+        QStringLiteral("select VENCIMENTO, DESCRICAO, VALOR from CTAPAGAR where CODCTAPAGAR = ?"), {7});
+    QCOMPARE(r.linhas.size(), 1);
+    QCOMPARE(r.linhas.at(0).at(0), data);
+    QCOMPARE(r.linhas.at(0).at(1), descricao);
+    QVERIFY(!r.linhas.at(0).at(2).isValid());
+}
+
+void TesteFirebird::metadadosDasColunas()
+{
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    const ResultadoConsulta r = conexao->consultar(QStringLiteral(
+        "select A.ESTACAO, A.VALOR, B.ESTACAO, B.NOME, max(A.CODPAGPED) as MaiorCODPAGPED from PAGPEDID A, PEDIDOS B"
+        " where A.ESTACAO = B.ESTACAO group by A.ESTACAO, A.VALOR, B.ESTACAO, B.NOME"));
+    QCOMPARE(r.colunas.size(), 5);
+    QCOMPARE(r.colunas.at(0).relacao, QStringLiteral("PAGPEDID"));
+    QCOMPARE(r.colunas.at(0).tamanho, 2);
+    QVERIFY(!r.colunas.at(0).anulavel);
+    QCOMPARE(r.colunas.at(1).escala, -2);
+    QCOMPARE(r.colunas.at(2).relacao, QStringLiteral("PEDIDOS"));
+    QCOMPARE(r.colunas.at(2).nome, QStringLiteral("ESTACAO"));
+    QCOMPARE(r.colunas.at(3).tamanho, 40);
+    QCOMPARE(r.colunas.at(4).relacao, QString());
+    QCOMPARE(r.indiceColuna(QStringLiteral("MaiorCodPagPed")), 4);
+    QVERIFY(r.linhas.isEmpty());
+}
+
+void TesteFirebird::recusasTrazemOMotivoDoServidor_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("parametro");
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<QString>("trecho");
+
+    QTest::newRow("chave duplicada")
+        << "insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (1, ?)" << QVariant(QStringLiteral("Outra"))
+        << qint64(isc_unique_key_violation) << "PLANODECONTAS";
+    QTest::newRow("obrigatório nulo")
+        << "insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (?, 'x')" << QVariant()
+        << qint64(isc_not_valid) << "CODPLANOCT";
+    QTest::newRow("caractere fora do WIN1252")
+        << "update PLANODECONTAS set DESPESA = ?" << QVariant(QStringLiteral("Łódź"))
+        << qint64(isc_arith_except) << "WIN1252";
+    QTest::newRow("texto longo demais")
+        << "update PLANODECONTAS set GRUPODESP = ?" << QVariant(QString(21, QLatin1Char('x')))
+        << qint64(isc_dsql_error) << "truncation";
+    QTest::newRow("data inexistente, recusada na leitura")
+        << "select cast('31.02.2024' as date) from RDB$DATABASE where 1 = ?" << QVariant(1)
+        << qint64(isc_convert_error) << "31.02.2024";
+    QTest::newRow("tabela inexistente")
+        << "select * from NAOEXISTE where 1 = ?" << QVariant(1) << qint64(isc_dsql_error) << "NAOEXISTE";
+}
+
+void TesteFirebird::recusasTrazemOMotivoDoServidor()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, parametro);
+    QFETCH(qint64, codigo);
+    QFETCH(QString, trecho);
+
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    conexao->executar(QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (1, 'Aluguel')"));
+    try {
+        conexao->consultar(sql, {parametro});
+        QFAIL("o servidor aceitou");
+    } catch (const ErroBanco& e) {
+        QCOMPARE(e.codigo(), codigo);
+        QVERIFY2(e.mensagem().contains(trecho), qPrintable(e.mensagem()));
+    }
+    // Nothing of the refused statement stayed.
+    const ResultadoConsulta r = conexao->consultar(QStringLiteral("select DESPESA, GRUPODESP from PLANODECONTAS"));
+    QCOMPARE(r.linhas.size(), 1);
+    QCOMPARE(r.linhas.at(0).at(0).toString(), QStringLiteral("Aluguel"));
+}
+
+void TesteFirebird::bancoInexistente()
+{
+    QTemporaryDir pasta;
+    ParametrosConexao p;
+    p.database = pasta.filePath(QStringLiteral("nao-existe.fdb"));
+    try {
+        ConexaoFirebird::anexar(p);
+        QFAIL("anexou a um banco que não existe");
+    } catch (const ErroBanco& e) {
+        QVERIFY2(e.mensagem().contains(QStringLiteral("nao-existe.fdb")), qPrintable(e.mensagem()));
+        QVERIFY(e.codigo() != 0);
+    }
+}
+
+void TesteFirebird::duasConexoesLeituraConfirmada()
+{
+    BancoTeste banco;
+    auto estacao1 = banco.conectar();
+    auto estacao2 = banco.conectar();
+    const QString contar = QStringLiteral("select count(*) from DADOSCORR");
+
+    TransacaoFirebird leitura(*estacao1);
+    TransacaoFirebird escrita(*estacao2);
+    escrita.executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')"));
+    // Not yet committed: the other station does not see it.
+    QCOMPARE(leitura.consultar(contar).linhas.at(0).at(0).toLongLong(), 0);
+    escrita.commit();
+    // Committed: the next statement of the open transaction sees it.
+    QCOMPARE(leitura.consultar(contar).linhas.at(0).at(0).toLongLong(), 1);
+    leitura.commit();
+}
+
+void TesteFirebird::quantidadeDeLinhasAfetadas()
+{
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    TransacaoFirebird t(*conexao);
+    ComandoFirebird insercao = t.preparar(QStringLiteral("insert into PLANODECONTAS (CODPLANOCT) values (?)"));
+    for (int i = 1; i <= 5; ++i)
+        QCOMPARE(insercao.executar({i}), 1);
+    QCOMPARE(t.executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'x' where CODPLANOCT > ?"), {2}), 3);
+    QCOMPARE(t.executar(QStringLiteral("delete from PLANODECONTAS where CODPLANOCT = 99")), 0);
+    t.commit();
+}
+
+QTEST_GUILESS_MAIN(TesteFirebird)
+#include "tst_firebird.moc"
