@@ -75,6 +75,15 @@ auto protegido(ClienteFirebird& cliente, Funcao&& funcao)
     }
 }
 
+// Holders that hand an interface back to the client library when they go out of scope.
+template <typename T>
+struct Descartar
+{
+    T* p = nullptr;
+    ~Descartar() { p->dispose(); }
+    T* operator->() const { return p; }
+};
+
 template <typename T>
 struct Liberar
 {
@@ -121,17 +130,10 @@ std::unique_ptr<ConexaoFirebird> ConexaoFirebird::anexar(const ParametrosConexao
     ClienteFirebird& cliente = ClienteFirebird::carregar(parametros.bibliotecaFornecedor);
     Status status(cliente);
     return protegido(cliente, [&] {
-        Firebird::IXpbBuilder* dpb = dpbBasico(status.ptr(), cliente, parametros);
+        const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
         const QByteArray destino = destinoDoDatabase(parametros.database).toUtf8();
-        Firebird::IAttachment* anexo = nullptr;
-        try {
-            anexo = cliente.provider()->attachDatabase(status.ptr(), destino.constData(),
-                                                        dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        Firebird::IAttachment* anexo = cliente.provider()->attachDatabase(
+            status.ptr(), destino.constData(), dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
         return std::unique_ptr<ConexaoFirebird>(new ConexaoFirebird(cliente, anexo));
     });
 }
@@ -144,19 +146,12 @@ std::unique_ptr<ConexaoFirebird> ConexaoFirebird::criarBanco(const ParametrosCon
         QDir().mkpath(QFileInfo(destino).path());
     Status status(cliente);
     return protegido(cliente, [&] {
-        Firebird::IXpbBuilder* dpb = dpbBasico(status.ptr(), cliente, parametros);
-        Firebird::IAttachment* anexo = nullptr;
-        try {
-            dpb->insertInt(status.ptr(), isc_dpb_sql_dialect, Dialeto);
-            dpb->insertInt(status.ptr(), isc_dpb_page_size, 8192);
-            dpb->insertString(status.ptr(), isc_dpb_set_db_charset, "WIN1252");
-            anexo = cliente.provider()->createDatabase(status.ptr(), destino.toUtf8().constData(),
-                                                        dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
+        dpb->insertInt(status.ptr(), isc_dpb_sql_dialect, Dialeto);
+        dpb->insertInt(status.ptr(), isc_dpb_page_size, 8192);
+        dpb->insertString(status.ptr(), isc_dpb_set_db_charset, "WIN1252");
+        Firebird::IAttachment* anexo = cliente.provider()->createDatabase(
+            status.ptr(), destino.toUtf8().constData(), dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
         return std::unique_ptr<ConexaoFirebird>(new ConexaoFirebird(cliente, anexo));
     });
 }
@@ -194,19 +189,14 @@ TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao)
     ClienteFirebird& cliente = conexao.cliente_;
     Status status(cliente);
     protegido(cliente, [&] {
-        Firebird::IXpbBuilder* tpb = cliente.util()->getXpbBuilder(status.ptr(), Firebird::IXpbBuilder::TPB, nullptr, 0);
-        try {
-            tpb->insertTag(status.ptr(), isc_tpb_write);
-            tpb->insertTag(status.ptr(), isc_tpb_read_committed);
-            tpb->insertTag(status.ptr(), isc_tpb_rec_version);
-            tpb->insertTag(status.ptr(), isc_tpb_wait);
-            transacao_ = conexao_.anexo_->startTransaction(status.ptr(), tpb->getBufferLength(status.ptr()),
-                                                           tpb->getBuffer(status.ptr()));
-        } catch (...) {
-            tpb->dispose();
-            throw;
-        }
-        tpb->dispose();
+        const Descartar<Firebird::IXpbBuilder> tpb{
+            cliente.util()->getXpbBuilder(status.ptr(), Firebird::IXpbBuilder::TPB, nullptr, 0)};
+        tpb->insertTag(status.ptr(), isc_tpb_write);
+        tpb->insertTag(status.ptr(), isc_tpb_read_committed);
+        tpb->insertTag(status.ptr(), isc_tpb_rec_version);
+        tpb->insertTag(status.ptr(), isc_tpb_wait);
+        transacao_ = conexao_.anexo_->startTransaction(status.ptr(), tpb->getBufferLength(status.ptr()),
+                                                       tpb->getBuffer(status.ptr()));
     });
 }
 
