@@ -44,6 +44,10 @@ QString pastaDoClienteBanco()
     return deWin1252(linha.left(100));
 }
 
+const QString SqlMaiorPlano = QStringLiteral("Select Max(CodPlanoCT) as MaiorCodPlanoCT from PLANODECONTAS");
+const QString SqlMaiorContaPagar = QStringLiteral("Select Max(CODCTAPAGAR) as MaiorCODCTAPAGAR from CTAPAGAR");
+const QString SqlMaiorPagamento = QStringLiteral("Select Max(CODPAGPED) as MaiorCODPAGPED from PAGPEDID");
+
 } // namespace
 
 TDM::TDM(QObject* parent)
@@ -53,7 +57,80 @@ TDM::TDM(QObject* parent)
     , SQLConnection2(QStringLiteral("Interfac"),
                      parametrosConexao(QStringLiteral("Interfac"), QStringLiteral("c:\\quintara\\interfac\\quintara.bd"),
                                        QStringLiteral("win1252")))
+    , ContasP(QStringLiteral("ContasP"), SQLConnection1,
+              QStringLiteral("select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
+                             "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES from CTAPAGAR order by VENCIMENTO"),
+              QStringLiteral("CTAPAGAR"), QStringLiteral("CODCTAPAGAR"))
+    , PlanoCT(QStringLiteral("PlanoCT"), SQLConnection1,
+              QStringLiteral("select CODPLANOCT, GRUPODESP, DESPESA, DATAINICIO, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES, "
+                             "SITUACAO, FREQUENCIA, CODFUNCIONARIO, CODFORNECEDOR, OBSERVACOES from PLANODECONTAS order by DIAVENCIMENTO"),
+              QStringLiteral("PLANODECONTAS"), QStringLiteral("CODPLANOCT"))
+    , DadosCorr(QStringLiteral("DadosCorr"), SQLConnection1, QStringLiteral("select COMPETENCIA from DADOSCORR"),
+                QStringLiteral("DADOSCORR"), QStringLiteral("COMPETENCIA"))
+    , Usuarios(QStringLiteral("Usuarios"), SQLConnection1,
+               QStringLiteral("select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZUK "
+                              "from USUARIOS order by USUARIO"),
+               QStringLiteral("USUARIOS"), QStringLiteral("USUARIO"))
+    , Estacoes(QStringLiteral("Estacoes"), SQLConnection1,
+               QStringLiteral("select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
+                              "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO, CNPJ, "
+                              "BALANCOCORRENTE from ESTACOES order by ESTACAO"),
+               QStringLiteral("ESTACOES"), QStringLiteral("ESTACAO"))
+    , PagPedid(QStringLiteral("PagPedid"), SQLConnection1,
+               QStringLiteral("select ESTACAO, NPEDIDO, FORMAPAG, VALOR, NUMCARTAO, BANDEIRA, NUMPARCELAS, DATAPAGTO, VALORPAGO, "
+                              "BANCO, AGENCIA, CONTA, TIPOCONTA, NUMCHEQUE, OBS, INFOR1, INFOR2, CODPAGPED, DATAVENC from PAGPEDID"),
+               QStringLiteral("PAGPEDID"), QStringLiteral("CODPAGPED"))
+    , CtaReceber(QStringLiteral("CtaReceber"), SQLConnection1,
+                 QStringLiteral("select A.ESTACAO, A.NPEDIDO, A.FORMAPAG, A.VALOR, A.NUMCARTAO, A.BANDEIRA, A.NUMPARCELAS, "
+                                "A.DATAPAGTO, A.VALORPAGO, A.BANCO, A.AGENCIA, A.CONTA, A.TIPOCONTA, A.NUMCHEQUE, A.OBS, A.INFOR1, "
+                                "A.INFOR2, A.CODPAGPED, A.DATAVENC, B.ESTACAO, B.NPEDIDO, B.DATAPEDIDO, B.NOME, B.TIPOPEDIDO, "
+                                "B.RECEBIDOPOR from PAGPEDID A, PEDIDOS B where A.ESTACAO=B.ESTACAO and A.NPEDIDO=B.NPEDIDO "
+                                "and B.TIPOPEDIDO='Pedido'"),
+                 QStringLiteral("PAGPEDID"), QStringLiteral("CODPAGPED"))
+    , FormasPg(QStringLiteral("FormasPg"), SQLConnection1,
+               QStringLiteral("select CODIGOFP, TIPO, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, TAXA2, CTABANCO, FORMAPAG, QAUT from FORMASPG"),
+               QStringLiteral("FORMASPG"), QStringLiteral("CODIGOFP"))
+    , Periodo(QStringLiteral("Periodo"), SQLConnection2,
+              QStringLiteral("select DATAINICIAL, DATAFINAL, HORAINICIAL, HORAFINAL, CHAVE, ESTACAO, NPEDIDO, NFORMULA, VALORTOTAL, "
+                             "VALORTOTAL2 from PERIODO"))
+    , SQLQuery1(SQLConnection1)
 {
+    const QString dinheiroAgrupado = QStringLiteral("##,##0.00");
+    const QString dinheiroSimples = QStringLiteral("0.00");
+    const QString dataCurta = QStringLiteral("dd/mm/yy");
+    const QString mascaraData = QStringLiteral("!99/99/00;1;_");
+    ContasP.setFieldFormat(QStringLiteral("VALOR"), dinheiroAgrupado);
+    ContasP.setFieldFormat(QStringLiteral("VALORPAGO"), dinheiroAgrupado);
+    ContasP.setFieldFormat(QStringLiteral("VENCIMENTO"), dataCurta, mascaraData);
+    ContasP.setFieldFormat(QStringLiteral("DATAPAGTO"), dataCurta);
+    PlanoCT.setFieldFormat(QStringLiteral("VALORMEDIO12MESES"), dinheiroSimples);
+    PlanoCT.setFieldFormat(QStringLiteral("DATAINICIO"), QString(), mascaraData);
+    for (ClientDataSet* pagamentos : {&CtaReceber, &PagPedid}) {
+        pagamentos->setFieldFormat(QStringLiteral("VALOR"), dinheiroSimples);
+        pagamentos->setFieldFormat(QStringLiteral("VALORPAGO"), dinheiroSimples);
+        pagamentos->setFieldFormat(QStringLiteral("DATAPAGTO"), dataCurta, mascaraData);
+        pagamentos->setFieldFormat(QStringLiteral("DATAVENC"), dataCurta, mascaraData);
+    }
+    CtaReceber.setFieldFormat(QStringLiteral("DATAPEDIDO"), dataCurta, mascaraData);
+    Periodo.setFieldFormat(QStringLiteral("DATAINICIAL"), dataCurta, mascaraData);
+    Periodo.setFieldFormat(QStringLiteral("DATAFINAL"), dataCurta, mascaraData);
+
+    PlanoCT.AfterInsert = [this] { PlanoCTAfterInsert(); };
+    ContasP.AfterInsert = [this] { ContasPAfterInsert(); };
+    CtaReceber.AfterInsert = [this] { CtaReceberAfterInsert(); };
+    for (ClientDataSet* gravado : {&PlanoCT, &ContasP, &DadosCorr, &CtaReceber}) {
+        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado); };
+        gravado->AfterDelete = [this, gravado] { aplicarEAtualizar(*gravado); };
+    }
+    ContasP.AfterPost = [this] {
+        aplicarEAtualizar(ContasP);
+        AtualizaTotaisPagar();
+    };
+    ContasP.AfterScroll = [this] { AtualizaTotaisPagar(); };
+    PlanoCT.keyGenerator = [this] { return novaChave(SqlMaiorPlano, QStringLiteral("MaiorCodPlanoCT")); };
+    ContasP.keyGenerator = [this] { return novaChave(SqlMaiorContaPagar, QStringLiteral("MaiorCODCTAPAGAR")); };
+    CtaReceber.keyGenerator = [this] { return novaChave(SqlMaiorPagamento, QStringLiteral("MaiorCODPAGPED")); };
+
     DataModuleCreate();
 }
 
@@ -70,4 +147,64 @@ void TDM::DataModuleCreate()
     SQLConnection1.desconectar();
     SQLConnection1.definirParametro(QStringLiteral("DataBase"), databaseBancoPrincipal(IPServidorCentral));
     SQLConnection2.definirParametro(QStringLiteral("DataBase"), databaseBancoInterface(IPServidorCentral, EstacaoUsuario));
+}
+
+int TDM::novaChave(const QString& sql, const QString& campo)
+{
+    // A failing query goes back to the operation that inserted; a field that cannot be read
+    // gives the key 1.
+    const ResultadoConsulta resultado = SQLQuery1.abrir(sql);
+    const int coluna = resultado.indiceColuna(campo);
+    if (coluna < 0 || resultado.linhas.isEmpty())
+        return 1;
+    const QVariant maior = resultado.linhas.at(0).at(coluna);
+    bool ok = true;
+    const int valor = maior.isValid() ? maior.toInt(&ok) : 0;
+    return ok ? valor + 1 : 1;
+}
+
+void TDM::aplicarEAtualizar(ClientDataSet& dataset)
+{
+    if (dataset.applyUpdates(-1) > 0) {
+        // The change stays pending: the user corrects it or cancels it. The server's reason is
+        // what the user needs to read.
+        QStringList motivos;
+        for (const ErroBanco& erro : dataset.lastErrors())
+            motivos << erro.mensagem();
+        throw ErroBanco(motivos.join(QStringLiteral("\n\n")), dataset.lastErrors().first().codigo());
+    }
+    dataset.refresh();
+}
+
+void TDM::PlanoCTAfterInsert()
+{
+    const int chave = novaChave(SqlMaiorPlano, QStringLiteral("MaiorCodPlanoCT"));
+    // One guarded step: a failure skips the rest of it, silently.
+    try {
+        PlanoCT.setValue(QStringLiteral("CODPLANOCT"), chave);
+        PlanoCT.setValue(QStringLiteral("CLASSIFICACAO"), QStringLiteral("A pagar"));
+        PlanoCT.setValue(QStringLiteral("SITUACAO"), QStringLiteral("Aguardar atualização"));
+        PlanoCT.setValue(QStringLiteral("FREQUENCIA"), QStringLiteral("Mensal"));
+        PlanoCT.setText(QStringLiteral("DATAINICIO"), QStringLiteral("01/01/14"));
+        if (aoInserirPlano)
+            aoInserirPlano();
+    } catch (const std::exception&) {
+    }
+}
+
+void TDM::ContasPAfterInsert()
+{
+    ContasP.setValue(QStringLiteral("CODCTAPAGAR"), novaChave(SqlMaiorContaPagar, QStringLiteral("MaiorCODCTAPAGAR")));
+    ContasP.setValue(QStringLiteral("COMPETENCIA"), Competencia.texto());
+}
+
+void TDM::CtaReceberAfterInsert()
+{
+    CtaReceber.setValue(QStringLiteral("CODPAGPED"), novaChave(SqlMaiorPagamento, QStringLiteral("MaiorCODPAGPED")));
+}
+
+void TDM::AtualizaTotaisPagar()
+{
+    if (aoAtualizarTotaisPagar)
+        aoAtualizarTotaisPagar();
 }

@@ -1,0 +1,44 @@
+#pragma once
+#include "ResultadoConsulta.h"
+
+#include <QString>
+#include <QVariant>
+
+// The kind of value a field holds.
+enum class TipoCampo { Texto, Inteiro, Dinheiro, Decimal, Real, Data, Hora, DataHora, Logico };
+
+// A field object of a client dataset: one selected column with its formats. Display formats and
+// edit masks follow the data framework's notation ("##,##0.00", "dd/mm/yy", "!99/99/00;1;_") and
+// the Brazilian regional settings.
+struct Campo
+{
+    QString nome;      // FieldName: the column's alias, ESTACAO_1 for the second ESTACAO
+    QString origem;    // the column's name in its table
+    QString relacao;   // its table; empty for expressions
+    TipoCampo tipo = TipoCampo::Texto;
+    int tamanho = 0;   // text: characters
+    bool obrigatorio = false;
+    QString formatoExibicao;
+    QString mascaraEdicao;
+
+    static Campo daColuna(const ColunaResultado& coluna);
+
+    // Characters the field shows at most (grid column widths start from it).
+    int larguraExibicao() const;
+    // The text shown for a value (display format applied); empty for NULL.
+    QString textoExibicao(const QVariant& valor) const;
+    // The text offered for editing: the edit mask's form for dates, no grouping for amounts.
+    QString textoEdicao(const QVariant& valor) const;
+    // The value typed as text; empty (or a mask with no digits) gives NULL. Text is cut to the
+    // field's size. Text that does not convert raises the framework's message, e.g.
+    // "'31/02/24' is not a valid date".
+    QVariant valorDeTexto(const QString& texto) const;
+    // A value stored through code, brought to the field's type (text cut to size).
+    QVariant normalizar(const QVariant& valor) const;
+    // The Qt input mask for the edit mask; empty when the field has none.
+    QString mascaraQt() const;
+};
+
+// Day-first date text as the regional settings read it: d/m/yy, dd/mm/yyyy, d/m (this year).
+// Two-digit years fall in the 100 years around today (76 is 1976 and 75 is 2075 in 2026).
+QDate dataDeTexto(const QString& texto, const QDate& hoje);

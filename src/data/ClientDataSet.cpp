@@ -1,0 +1,488 @@
+#include "ClientDataSet.h"
+
+#include "ConexaoFirebird.h"
+#include "ConexaoSQL.h"
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw ErroPrograma(message);
+}
+
+} // namespace
+
+ClientDataSet::ClientDataSet(const QString& name, ConexaoSQL& connection, const QString& commandText,
+                             const QString& updateTable, const QString& keyField)
+    : name_(name)
+    , connection_(connection)
+    , commandText_(commandText)
+    , provider_(updateTable, keyField)
+{
+    setObjectName(name);
+}
+
+void ClientDataSet::setFieldFormat(const QString& field, const QString& displayFormat, const QString& editMask)
+{
+    formats_.insert(field.toUpper(), {displayFormat, editMask});
+}
+
+void ClientDataSet::fetch()
+{
+    ResultadoConsulta result = connection_.conexao().consultar(commandText_);
+    fields_.clear();
+    fieldIndex_.clear();
+    for (const ColunaResultado& column : result.colunas) {
+        Campo field = Campo::daColuna(column);
+        // A name selected twice (a join's ESTACAO) gets _1, _2 ... as in the data framework.
+        for (int n = 1; fieldIndex_.contains(field.nome.toUpper()); ++n)
+            field.nome = column.nome + QLatin1Char('_') + QString::number(n);
+        const auto format = formats_.value(field.nome.toUpper());
+        field.formatoExibicao = format.first;
+        field.mascaraEdicao = format.second;
+        fieldIndex_.insert(field.nome.toUpper(), static_cast<int>(fields_.size()));
+        fields_.append(field);
+    }
+    provider_.describe(fields_);
+    rows_.clear();
+    rows_.reserve(result.linhas.size());
+    for (QList<QVariant>& values : result.linhas)
+        rows_.append(Row{std::move(values), {}, Row::Status::Unchanged});
+    deleted_.clear();
+}
+
+void ClientDataSet::open()
+{
+    if (active())
+        return;
+    fetch();
+    state_ = State::Browse;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    modified_ = false;
+    if (!controlsDisabled()) {
+        emit dataReset();
+        emit stateChanged();
+    }
+    if (!rows_.isEmpty())
+        fire(AfterScroll);
+}
+
+void ClientDataSet::close()
+{
+    if (!active())
+        return;
+    state_ = State::Inactive;
+    rows_.clear();
+    deleted_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    modified_ = false;
+    if (!controlsDisabled()) {
+        emit dataReset();
+        emit stateChanged();
+    }
+}
+
+void ClientDataSet::requery(const QString& sql)
+{
+    close();
+    setCommandText(sql);
+    open();
+}
+
+void ClientDataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    if (changeCount() > 0)
+        fail(QStringLiteral("Must apply updates before refreshing data"));
+    const int position = current_;
+    fetch();
+    current_ = rows_.isEmpty() ? -1 : std::clamp(position, 0, recordCount() - 1);
+    eof_ = bof_ = rows_.isEmpty();
+    if (!controlsDisabled())
+        emit dataReset();
+}
+
+void ClientDataSet::checkActive() const
+{
+    if (!active())
+        fail(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
+}
+
+void ClientDataSet::checkEditing() const
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        fail(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
+}
+
+void ClientDataSet::checkBrowseMode()
+{
+    if (state_ == State::Edit || state_ == State::Insert) {
+        if (modified_)
+            post();
+        else
+            cancel();
+    }
+}
+
+void ClientDataSet::fire(const std::function<void()>& event)
+{
+    if (event)
+        event();
+}
+
+void ClientDataSet::scrollTo(int row)
+{
+    checkActive();
+    checkBrowseMode();
+    if (rows_.isEmpty())
+        return;
+    row = std::clamp(row, 0, recordCount() - 1);
+    if (row == current_)
+        return;
+    current_ = row;
+    if (!controlsDisabled())
+        emit currentRowChanged(current_);
+    fire(AfterScroll);
+}
+
+void ClientDataSet::first()
+{
+    scrollTo(0);
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void ClientDataSet::last()
+{
+    scrollTo(recordCount() - 1);
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+}
+
+void ClientDataSet::next()
+{
+    checkActive();
+    checkBrowseMode();
+    if (current_ >= recordCount() - 1) {
+        eof_ = true;
+        return;
+    }
+    scrollTo(current_ + 1);
+    bof_ = eof_ = false;
+}
+
+void ClientDataSet::prior()
+{
+    checkActive();
+    checkBrowseMode();
+    if (current_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    scrollTo(current_ - 1);
+    bof_ = eof_ = false;
+}
+
+void ClientDataSet::moveTo(int row)
+{
+    scrollTo(row);
+    bof_ = eof_ = false;
+}
+
+bool ClientDataSet::locate(const QString& field, const QVariant& value)
+{
+    checkActive();
+    checkBrowseMode();
+    const int index = requireField(field);
+    for (int row = 0; row < recordCount(); ++row) {
+        if (rows_.at(row).values.at(index) == value) {
+            moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientDataSet::edit()
+{
+    checkActive();
+    if (state_ == State::Edit || state_ == State::Insert)
+        return;
+    if (rows_.isEmpty()) {
+        insert();
+        return;
+    }
+    beforeEdit_ = rows_.at(current_).values;
+    modified_ = false;
+    state_ = State::Edit;
+    if (!controlsDisabled())
+        emit stateChanged();
+}
+
+void ClientDataSet::startInsert(int position)
+{
+    checkActive();
+    checkBrowseMode();
+    Row row;
+    row.values = QList<QVariant>(fields_.size());
+    row.status = Row::Status::Inserted;
+    position = std::clamp(position, 0, recordCount());
+    rows_.insert(position, row);
+    current_ = position;
+    eof_ = bof_ = false;
+    modified_ = false;
+    state_ = State::Insert;
+    if (!controlsDisabled()) {
+        emit rowInserted(position);
+        emit currentRowChanged(position);
+        emit stateChanged();
+    }
+    fire(AfterInsert);
+    fire(AfterScroll);
+}
+
+void ClientDataSet::insert()
+{
+    startInsert(std::max(current_, 0));
+}
+
+void ClientDataSet::append()
+{
+    startInsert(recordCount());
+}
+
+void ClientDataSet::post()
+{
+    checkActive();
+    checkEditing();
+    Row& row = rows_[current_];
+    for (int i = 0; i < fields_.size(); ++i) {
+        const QVariant& v = row.values.at(i);
+        if (fields_.at(i).obrigatorio && (!v.isValid() || v.isNull()))
+            fail(QStringLiteral("Field '%1' must have a value").arg(fields_.at(i).nome));
+    }
+    if (state_ == State::Edit && modified_ && row.status == Row::Status::Unchanged) {
+        row.original = beforeEdit_;
+        row.status = Row::Status::Modified;
+    }
+    beforeEdit_.clear();
+    modified_ = false;
+    state_ = State::Browse;
+    if (!controlsDisabled())
+        emit stateChanged();
+    fire(AfterPost);
+}
+
+void ClientDataSet::cancel()
+{
+    checkActive();
+    if (state_ == State::Insert) {
+        const int position = current_;
+        rows_.removeAt(position);
+        state_ = State::Browse;
+        modified_ = false;
+        current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
+        eof_ = bof_ = rows_.isEmpty();
+        if (!controlsDisabled()) {
+            emit rowRemoved(position);
+            emit currentRowChanged(current_);
+            emit stateChanged();
+        }
+        if (current_ >= 0)
+            fire(AfterScroll);
+    } else if (state_ == State::Edit) {
+        rows_[current_].values = beforeEdit_;
+        beforeEdit_.clear();
+        state_ = State::Browse;
+        modified_ = false;
+        if (!controlsDisabled()) {
+            emit rowChanged(current_);
+            emit stateChanged();
+        }
+    } else if (changeCount() > 0) {
+        revertPending();
+    }
+}
+
+void ClientDataSet::revertPending()
+{
+    for (int row = recordCount() - 1; row >= 0; --row) {
+        Row& r = rows_[row];
+        if (r.status == Row::Status::Inserted) {
+            rows_.removeAt(row);
+        } else if (r.status == Row::Status::Modified) {
+            r.values = r.original;
+            r.original.clear();
+            r.status = Row::Status::Unchanged;
+        }
+    }
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        it->row.values = it->row.original.isEmpty() ? it->row.values : it->row.original;
+        it->row.original.clear();
+        it->row.status = Row::Status::Unchanged;
+        rows_.insert(std::clamp(it->position, 0, recordCount()), it->row);
+    }
+    deleted_.clear();
+    current_ = rows_.isEmpty() ? -1 : std::clamp(current_, 0, recordCount() - 1);
+    eof_ = bof_ = rows_.isEmpty();
+    if (!controlsDisabled())
+        emit dataReset();
+    if (current_ >= 0)
+        fire(AfterScroll);
+}
+
+void ClientDataSet::deleteRecord()
+{
+    checkActive();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.isEmpty())
+        fail(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name_));
+    if (state_ == State::Edit) {
+        rows_[current_].values = beforeEdit_;
+        beforeEdit_.clear();
+    }
+    const int position = current_;
+    Row removed = rows_.takeAt(position);
+    if (removed.status != Row::Status::Inserted) {
+        if (removed.status == Row::Status::Unchanged)
+            removed.original = removed.values;
+        deleted_.append({removed, position});
+    }
+    state_ = State::Browse;
+    modified_ = false;
+    current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
+    eof_ = bof_ = rows_.isEmpty();
+    if (!controlsDisabled()) {
+        emit rowRemoved(position);
+        emit currentRowChanged(current_);
+        emit stateChanged();
+    }
+    fire(AfterDelete);
+    if (current_ >= 0)
+        fire(AfterScroll);
+}
+
+int ClientDataSet::changeCount() const
+{
+    int count = static_cast<int>(deleted_.size());
+    for (int row = 0; row < recordCount(); ++row) {
+        const bool editing = row == current_ && (state_ == State::Edit || state_ == State::Insert);
+        if (rows_.at(row).status != Row::Status::Unchanged && !editing)
+            ++count;
+    }
+    return count;
+}
+
+int ClientDataSet::applyUpdates(int maxErrors)
+{
+    checkActive();
+    checkBrowseMode();
+    lastErrors_.clear();
+
+    // Deletions first, then the rows in list order.
+    QList<Change> changes;
+    QList<int> rowOfChange;  // -1 for deletions
+    for (const DeletedRow& d : deleted_) {
+        changes.append({Change::Kind::Delete, {}, d.row.original});
+        rowOfChange << -1;
+    }
+    for (int row = 0; row < recordCount(); ++row) {
+        const Row& r = rows_.at(row);
+        if (r.status == Row::Status::Modified)
+            changes.append({Change::Kind::Update, r.values, r.original});
+        else if (r.status == Row::Status::Inserted)
+            changes.append({Change::Kind::Insert, r.values, {}});
+        else
+            continue;
+        rowOfChange << row;
+    }
+    if (changes.isEmpty())
+        return 0;
+
+    const auto refusals = provider_.apply(connection_.conexao(), changes, maxErrors, keyGenerator);
+    QList<DeletedRow> stillDeleted;
+    for (int c = 0; c < changes.size(); ++c) {
+        const int row = rowOfChange.at(c);
+        if (refusals.at(c)) {
+            lastErrors_.append(*refusals.at(c));
+            if (row < 0)
+                stillDeleted.append(deleted_.at(c));
+            continue;
+        }
+        if (row < 0)
+            continue;
+        Row& r = rows_[row];
+        const bool keyChanged = r.values != changes.at(c).values;
+        r.values = changes.at(c).values;
+        r.original.clear();
+        r.status = Row::Status::Unchanged;
+        if (keyChanged && !controlsDisabled())
+            emit rowChanged(row);
+    }
+    deleted_ = stillDeleted;
+    return static_cast<int>(lastErrors_.size());
+}
+
+void ClientDataSet::disableControls()
+{
+    ++disableCount_;
+}
+
+void ClientDataSet::enableControls()
+{
+    if (disableCount_ > 0 && --disableCount_ == 0) {
+        emit dataReset();
+        emit stateChanged();
+    }
+}
+
+int ClientDataSet::fieldIndex(const QString& field) const
+{
+    return fieldIndex_.value(field.toUpper(), -1);
+}
+
+int ClientDataSet::requireField(const QString& field) const
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        fail(QStringLiteral("%1: Field '%2' not found").arg(name_, field));
+    return index;
+}
+
+const Campo& ClientDataSet::field(const QString& name) const
+{
+    return fields_.at(requireField(name));
+}
+
+QVariant ClientDataSet::value(const QString& field) const
+{
+    const int index = requireField(field);
+    return current_ < 0 ? QVariant() : rows_.at(current_).values.at(index);
+}
+
+void ClientDataSet::setValue(const QString& field, const QVariant& value)
+{
+    const int index = requireField(field);
+    checkEditing();
+    rows_[current_].values[index] = fields_.at(index).normalizar(value);
+    modified_ = true;
+    if (!controlsDisabled())
+        emit rowChanged(current_);
+}
+
+QString ClientDataSet::text(const QString& field) const
+{
+    return fields_.at(requireField(field)).textoExibicao(value(field));
+}
+
+void ClientDataSet::setText(const QString& field, const QString& text)
+{
+    setValue(field, fields_.at(requireField(field)).valorDeTexto(text));
+}

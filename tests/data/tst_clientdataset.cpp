@@ -1,0 +1,383 @@
+#include "BancoTeste.h"
+#include "Dinheiro.h"
+#include "ErroBanco.h"
+#include "TextoSql.h"
+#include "UDM.h"
+#include "ValoresGlobais.h"
+
+#include <QDate>
+#include <QTest>
+
+namespace {
+
+// Records the events a dataset raises, keeping the data module's own handlers.
+class Eventos
+{
+public:
+    explicit Eventos(ClientDataSet& ds)
+    {
+        gravar(ds.AfterInsert, QStringLiteral("insert"));
+        gravar(ds.AfterPost, QStringLiteral("post"));
+        gravar(ds.AfterDelete, QStringLiteral("delete"));
+        gravar(ds.AfterScroll, QStringLiteral("scroll"));
+    }
+    QStringList nomes;
+
+private:
+    void gravar(std::function<void()>& evento, const QString& nome)
+    {
+        evento = [this, original = evento, nome] {
+            nomes << nome;
+            if (original)
+                original();
+        };
+    }
+};
+
+// "1:Aluguel" for each chart row on the server, by code.
+QStringList planoNoServidor(const BancoTeste& banco)
+{
+    QStringList linhas;
+    const auto r = banco.conectar()->consultar(QStringLiteral("select CODPLANOCT, DESPESA from PLANODECONTAS order by 1"));
+    for (const auto& l : r.linhas)
+        linhas << l.at(0).toString() + QLatin1Char(':') + l.at(1).toString();
+    return linhas;
+}
+
+// Runs one step of a sequence: "open", "insert", "set DESPESA=x", "set DESPESA=" (NULL) ...
+void passo(ClientDataSet& ds, const QString& p)
+{
+    if (p == QLatin1String("open")) ds.open();
+    else if (p == QLatin1String("insert")) ds.insert();
+    else if (p == QLatin1String("append")) ds.append();
+    else if (p == QLatin1String("edit")) ds.edit();
+    else if (p == QLatin1String("post")) ds.post();
+    else if (p == QLatin1String("cancel")) ds.cancel();
+    else if (p == QLatin1String("delete")) ds.deleteRecord();
+    else if (p == QLatin1String("next")) ds.next();
+    else if (p == QLatin1String("last")) ds.last();
+    else if (p.startsWith(QLatin1String("set "))) {
+        const QString atribuicao = p.mid(4);
+        const QString campo = atribuicao.section(QLatin1Char('='), 0, 0);
+        ds.setText(campo, atribuicao.section(QLatin1Char('='), 1));
+    } else
+        QFAIL(qPrintable(QStringLiteral("passo desconhecido: ") + p));
+}
+
+} // namespace
+
+class TesteClientDataSet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void eventosEEstadoGravadoNoServidor_data();
+    void eventosEEstadoGravadoNoServidor();
+    void novasChaves_data();
+    void novasChaves();
+    void padroesDeUmaLinhaNova();
+    void duasEstacoesInserindoAoMesmoTempo();
+    void recusaFicaPendenteAteCancelar_data();
+    void recusaFicaPendenteAteCancelar();
+    void juncaoGravaSoAPrimeiraTabela();
+    void refreshMantemAPosicao();
+    void aspasDuplicadas();
+};
+
+void TesteClientDataSet::init()
+{
+    Competencia = QStringLiteral("03/2026");
+}
+
+void TesteClientDataSet::eventosEEstadoGravadoNoServidor_data()
+{
+    QTest::addColumn<QStringList>("passos");
+    QTest::addColumn<QStringList>("eventos");
+    QTest::addColumn<QString>("erro");
+    QTest::addColumn<QStringList>("noServidor");
+    QTest::addColumn<QString>("atual");  // DESPESA of the current row
+
+    const QStringList inicial{"1:Aluguel", "2:Luz"};
+    QTest::newRow("abrir") << QStringList{"open"} << QStringList{"scroll"} << "" << inicial << "Aluguel";
+    QTest::newRow("inserir e gravar")
+        << QStringList{"open", "next", "insert", "set DESPESA=Água", "post"}
+        << QStringList{"scroll", "scroll", "insert", "scroll", "post"} << "" << QStringList{"1:Aluguel", "2:Luz", "3:Água"}
+        << "Luz"; // the refresh after the post keeps the position, in the server's order
+    QTest::newRow("acrescentar e gravar")
+        << QStringList{"open", "append", "set DESPESA=Gás", "post"}
+        << QStringList{"scroll", "insert", "scroll", "post"} << "" << QStringList{"1:Aluguel", "2:Luz", "3:Gás"} << "Gás";
+    QTest::newRow("inserir e cancelar")
+        << QStringList{"open", "next", "insert", "cancel"}
+        << QStringList{"scroll", "scroll", "insert", "scroll", "scroll"} << "" << inicial << "Luz";
+    QTest::newRow("editar e gravar")
+        << QStringList{"open", "edit", "set DESPESA=Aluguel da loja", "post"}
+        << QStringList{"scroll", "post"} << "" << QStringList{"1:Aluguel da loja", "2:Luz"} << "Aluguel da loja";
+    QTest::newRow("editar e cancelar")
+        << QStringList{"open", "edit", "set DESPESA=x", "cancel"} << QStringList{"scroll"} << "" << inicial << "Aluguel";
+    QTest::newRow("sair da linha editada grava")
+        << QStringList{"open", "edit", "set DESPESA=Aluguel novo", "next"}
+        << QStringList{"scroll", "post", "scroll"} << "" << QStringList{"1:Aluguel novo", "2:Luz"} << "Luz";
+    QTest::newRow("excluir")
+        << QStringList{"open", "delete"} << QStringList{"scroll", "delete", "scroll"} << "" << QStringList{"2:Luz"} << "Luz";
+    QTest::newRow("excluir a última")
+        << QStringList{"open", "last", "delete"} << QStringList{"scroll", "scroll", "delete", "scroll"} << ""
+        << QStringList{"1:Aluguel"} << "Aluguel";
+    QTest::newRow("gravar sem campo obrigatório")
+        << QStringList{"open", "edit", "set CODPLANOCT=", "post"} << QStringList{"scroll"}
+        << "Field 'CODPLANOCT' must have a value" << inicial << "Aluguel";
+    QTest::newRow("data inexistente")
+        << QStringList{"open", "edit", "set DATAINICIO=31/02/24"} << QStringList{"scroll"}
+        << "'31/02/24' is not a valid date" << inicial << "Aluguel";
+}
+
+void TesteClientDataSet::eventosEEstadoGravadoNoServidor()
+{
+    QFETCH(QStringList, passos);
+    QFETCH(QStringList, eventos);
+    QFETCH(QString, erro);
+    QFETCH(QStringList, noServidor);
+    QFETCH(QString, atual);
+
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
+                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)")});
+    TDM dm;
+    banco.ligar(dm);
+    dm.PlanoCT.setCommandText(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+    Eventos gravados(dm.PlanoCT);
+
+    QString erroVisto;
+    try {
+        for (const QString& p : passos)
+            passo(dm.PlanoCT, p);
+    } catch (const ErroPrograma& e) {
+        erroVisto = e.mensagem();
+    }
+    QCOMPARE(erroVisto, erro);
+    QCOMPARE(gravados.nomes, eventos);
+    QCOMPARE(planoNoServidor(banco), noServidor);
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("DESPESA")).toString(), atual);
+    QCOMPARE(dm.PlanoCT.state(), erro.isEmpty() ? ClientDataSet::State::Browse : ClientDataSet::State::Edit);
+}
+
+void TesteClientDataSet::novasChaves_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<QString>("campoChave");
+    QTest::addColumn<int>("chave");
+
+    QTest::newRow("plano vazio") << "PlanoCT" << QStringList() << "CODPLANOCT" << 1;
+    QTest::newRow("plano até 41")
+        << "PlanoCT" << QStringList{"insert into PLANODECONTAS (CODPLANOCT) values (41)",
+                                    "insert into PLANODECONTAS (CODPLANOCT) values (7)"}
+        << "CODPLANOCT" << 42;
+    QTest::newRow("contas a pagar vazio") << "ContasP" << QStringList() << "CODCTAPAGAR" << 1;
+    QTest::newRow("contas a pagar até 41")
+        << "ContasP" << QStringList{"insert into CTAPAGAR (CODCTAPAGAR) values (41)"} << "CODCTAPAGAR" << 42;
+    QTest::newRow("pagamentos até 41, contando os de outros tipos de pedido")
+        << "CtaReceber" << QStringList{"insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, CODPAGPED) values ('01', 1, 'PIX', 41)"}
+        << "CODPAGPED" << 42;
+}
+
+void TesteClientDataSet::novasChaves()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QStringList, preparo);
+    QFETCH(QString, campoChave);
+    QFETCH(int, chave);
+
+    BancoTeste banco;
+    banco.executar(preparo);
+    TDM dm;
+    banco.ligar(dm);
+    ClientDataSet* ds = dataset == QLatin1String("PlanoCT") ? &dm.PlanoCT
+        : dataset == QLatin1String("ContasP")              ? &dm.ContasP
+                                                           : &dm.CtaReceber;
+    ds->open();
+    ds->insert();
+    QCOMPARE(ds->value(campoChave).toInt(), chave);
+}
+
+void TesteClientDataSet::padroesDeUmaLinhaNova()
+{
+    BancoTeste banco;
+    TDM dm;
+    banco.ligar(dm);
+    int colunaMovida = 0;
+    dm.aoInserirPlano = [&] { ++colunaMovida; };
+    dm.PlanoCT.open();
+    dm.PlanoCT.insert();
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("CLASSIFICACAO")).toString(), QStringLiteral("A pagar"));
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("SITUACAO")).toString(), QStringLiteral("Aguardar atualização"));
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("FREQUENCIA")).toString(), QStringLiteral("Mensal"));
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("DATAINICIO")).toDate(), QDate(2014, 1, 1));
+    QCOMPARE(colunaMovida, 1);
+    // The defaults changed the row: leaving it stores it, description empty.
+    dm.PlanoCT.first();
+    QCOMPARE(planoNoServidor(banco), QStringList{"1:"});
+
+    dm.ContasP.open();
+    dm.ContasP.insert();
+    QCOMPARE(dm.ContasP.value(QStringLiteral("COMPETENCIA")).toString(), QStringLiteral("03/2026"));
+}
+
+void TesteClientDataSet::duasEstacoesInserindoAoMesmoTempo()
+{
+    BancoTeste banco;
+    TDM estacao1;
+    TDM estacao2;
+    banco.ligar(estacao1);
+    banco.ligar(estacao2);
+    estacao1.PlanoCT.open();
+    estacao2.PlanoCT.open();
+
+    // Both draw key 1; the second to post finds it taken and gets a fresh one.
+    estacao1.PlanoCT.insert();
+    estacao2.PlanoCT.insert();
+    QCOMPARE(estacao1.PlanoCT.value(QStringLiteral("CODPLANOCT")).toInt(), 1);
+    QCOMPARE(estacao2.PlanoCT.value(QStringLiteral("CODPLANOCT")).toInt(), 1);
+    estacao2.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Internet"));
+    estacao2.PlanoCT.post();
+    estacao1.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Telefone"));
+    estacao1.PlanoCT.post();
+
+    QCOMPARE(planoNoServidor(banco), (QStringList{"1:Internet", "2:Telefone"}));
+    QCOMPARE(estacao1.PlanoCT.changeCount(), 0);
+    QCOMPARE(estacao1.PlanoCT.recordCount(), 2);
+}
+
+void TesteClientDataSet::recusaFicaPendenteAteCancelar_data()
+{
+    QTest::addColumn<QStringList>("passos");
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<int>("linhasDepoisDeCancelar");
+
+    QTest::newRow("alteração recusada por uma regra do banco")
+        << QStringList{"open", "edit", "set DIAVENCIMENTO=40", "post"} << "DIA_VALIDO" << 2;
+    QTest::newRow("exclusão de uma despesa em uso")
+        << QStringList{"open", "delete"} << "PLANO_EM_USO" << 2;
+    QTest::newRow("inclusão recusada")
+        << QStringList{"open", "append", "set DESPESA=Água", "set DIAVENCIMENTO=0", "post"} << "DIA_VALIDO" << 2;
+}
+
+void TesteClientDataSet::recusaFicaPendenteAteCancelar()
+{
+    QFETCH(QStringList, passos);
+    QFETCH(QString, motivo);
+    QFETCH(int, linhasDepoisDeCancelar);
+
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
+                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)"),
+                    QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT) values (1, 1)"),
+                    QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)"),
+                    QStringLiteral("alter table CTAPAGAR add constraint PLANO_EM_USO foreign key (CODPLANOCT) references PLANODECONTAS")});
+    TDM dm;
+    banco.ligar(dm);
+    dm.PlanoCT.setCommandText(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+
+    try {
+        for (const QString& p : passos)
+            passo(dm.PlanoCT, p);
+        QFAIL("o servidor aceitou");
+    } catch (const ErroBanco& e) {
+        QVERIFY2(e.mensagem().contains(motivo), qPrintable(e.mensagem()));
+    }
+    QCOMPARE(dm.PlanoCT.changeCount(), 1);
+    try {
+        dm.PlanoCT.refresh();
+        QFAIL("atualizou com alteração pendente");
+    } catch (const ErroPrograma& e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("Must apply updates before refreshing data"));
+    }
+
+    dm.PlanoCT.cancel();
+    QCOMPARE(dm.PlanoCT.changeCount(), 0);
+    QCOMPARE(dm.PlanoCT.recordCount(), linhasDepoisDeCancelar);
+    dm.PlanoCT.refresh();
+    QCOMPARE(planoNoServidor(banco), (QStringList{"1:Aluguel", "2:Luz"}));
+    dm.PlanoCT.first();
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("DIAVENCIMENTO")).toInt(), 5);
+}
+
+void TesteClientDataSet::juncaoGravaSoAPrimeiraTabela()
+{
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, TIPOPEDIDO) values ('01', 7, 'Ana', 'Pedido')"),
+                    QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, TIPOPEDIDO) values ('01', 8, 'Rui', 'Orçamento')"),
+                    QStringLiteral("insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, CODPAGPED) values ('01', 7, 'PIX', 10.50, 1)"),
+                    QStringLiteral("insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, CODPAGPED) values ('01', 8, 'PIX', 3, 2)")});
+    TDM dm;
+    banco.ligar(dm);
+    dm.CtaReceber.open();
+    QCOMPARE(dm.CtaReceber.recordCount(), 1);
+    QVERIFY(dm.CtaReceber.fieldIndex(QStringLiteral("ESTACAO_1")) > 0);
+    QVERIFY(dm.CtaReceber.fieldIndex(QStringLiteral("NPEDIDO_1")) > 0);
+    QVERIFY(dm.CtaReceber.field(QStringLiteral("ESTACAO_1")).obrigatorio);
+
+    dm.CtaReceber.edit();
+    dm.CtaReceber.setValue(QStringLiteral("VALORPAGO"), QVariant::fromValue(Dinheiro::deCentavos(1029)));
+    dm.CtaReceber.setText(QStringLiteral("DATAPAGTO"), QStringLiteral("05/03/26"));
+    dm.CtaReceber.setValue(QStringLiteral("NOME"), QStringLiteral("Ana Maria"));
+    dm.CtaReceber.post();
+
+    const auto r = banco.conectar()->consultar(QStringLiteral(
+        "select P.VALORPAGO, P.DATAPAGTO, O.NOME from PAGPEDID P join PEDIDOS O on O.ESTACAO = P.ESTACAO and O.NPEDIDO = P.NPEDIDO"
+        " where P.CODPAGPED = 1"));
+    QCOMPARE(r.linhas.at(0).at(0).value<Dinheiro>(), Dinheiro::deCentavos(1029));
+    QCOMPARE(r.linhas.at(0).at(1).toDate(), QDate(2026, 3, 5));
+    QCOMPARE(r.linhas.at(0).at(2).toString(), QStringLiteral("Ana"));
+    QCOMPARE(dm.CtaReceber.text(QStringLiteral("VALOR")), QStringLiteral("10,50"));
+    QCOMPARE(dm.CtaReceber.text(QStringLiteral("DATAPAGTO")), QStringLiteral("05/03/26"));
+}
+
+void TesteClientDataSet::refreshMantemAPosicao()
+{
+    BancoTeste banco;
+    for (int i = 1; i <= 5; ++i)
+        banco.executar({QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, DESCRICAO, VALOR) values (%1, 'Conta %1', 1234.5)").arg(i)});
+    TDM dm;
+    banco.ligar(dm);
+    int totais = 0;
+    dm.aoAtualizarTotaisPagar = [&] { ++totais; };
+    dm.ContasP.requery(QStringLiteral("select * from CTAPAGAR order by CODCTAPAGAR"));
+    QCOMPARE(totais, 1);
+    dm.ContasP.moveTo(3);
+    QCOMPARE(totais, 2);
+    banco.executar({QStringLiteral("delete from CTAPAGAR where CODCTAPAGAR = 1")});
+    dm.ContasP.refresh();
+    QCOMPARE(dm.ContasP.currentRow(), 3);
+    QCOMPARE(dm.ContasP.value(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Conta 5"));
+    QCOMPARE(dm.ContasP.text(QStringLiteral("VALOR")), QStringLiteral("1.234,50"));
+    QCOMPARE(totais, 2);
+
+    // Deleting the current payable recomputes the totals once, through the move to the next row.
+    dm.ContasP.moveTo(0);
+    totais = 0;
+    dm.ContasP.deleteRecord();
+    QCOMPARE(totais, 1);
+
+    // A walk with the controls off still raises its events.
+    dm.ContasP.disableControls();
+    QStringList vistos;
+    for (dm.ContasP.first(); !dm.ContasP.eof(); dm.ContasP.next())
+        vistos << dm.ContasP.value(QStringLiteral("DESCRICAO")).toString();
+    dm.ContasP.enableControls();
+    QCOMPARE(vistos, (QStringList{"Conta 3", "Conta 4", "Conta 5"}));
+    QVERIFY(!dm.ContasP.controlsDisabled());
+}
+
+void TesteClientDataSet::aspasDuplicadas()
+{
+    BancoTeste banco;
+    TDM dm;
+    banco.ligar(dm);
+    dm.SQLConnection1.executarDireto(
+        QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (1, %1)").arg(entreAspas(QStringLiteral("D'Ávila ''"))));
+    dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS where DESPESA = %1").arg(entreAspas(QStringLiteral("D'Ávila ''"))));
+    QCOMPARE(dm.PlanoCT.recordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TesteClientDataSet)
+#include "tst_clientdataset.moc"
