@@ -1,0 +1,39 @@
+#include "DBComboBox.h"
+
+#include "ClientDataSet.h"
+#include "GuardaErros.h"
+
+DBComboBox::DBComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, &DBComboBox::escolher);
+    connect(this, &QComboBox::currentTextChanged, this, &DBComboBox::textoMudou);
+}
+
+void DBComboBox::ligar(ClientDataSet& dataset, const QString& campo)
+{
+    dataset_ = &dataset;
+    campo_ = campo;
+    connect(dataset_, &ClientDataSet::dataReset, this, &DBComboBox::mostrar);
+    connect(dataset_, &ClientDataSet::currentRowChanged, this, &DBComboBox::mostrar);
+    connect(dataset_, &ClientDataSet::rowChanged, this, &DBComboBox::mostrar);
+    mostrar();
+}
+
+void DBComboBox::mostrar()
+{
+    const bool temCampo = dataset_ && dataset_->active() && dataset_->fieldIndex(campo_) >= 0;
+    const QString texto = temCampo ? dataset_->value(campo_).toString() : QString();
+    setCurrentIndex(findText(texto, Qt::MatchExactly));
+}
+
+void DBComboBox::escolher(int indice)
+{
+    if (!dataset_ || indice < 0)
+        return;
+    const QString texto = itemText(indice);
+    executarProtegido([&] {
+        dataset_->edit();
+        dataset_->setText(campo_, texto);
+    });
+}

@@ -1,0 +1,49 @@
+#include "DBEdit.h"
+
+#include "ClientDataSet.h"
+#include "GuardaErros.h"
+
+DBEdit::DBEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        executarProtegido([this] { dataset_->edit(); });
+    });
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::gravar);
+}
+
+void DBEdit::ligar(ClientDataSet& dataset, const QString& campo)
+{
+    dataset_ = &dataset;
+    campo_ = campo;
+    connect(dataset_, &ClientDataSet::dataReset, this, &DBEdit::mostrar);
+    connect(dataset_, &ClientDataSet::currentRowChanged, this, &DBEdit::mostrar);
+    connect(dataset_, &ClientDataSet::rowChanged, this, &DBEdit::mostrar);
+    mostrar();
+}
+
+void DBEdit::mostrar()
+{
+    const int campo = dataset_ && dataset_->active() ? dataset_->fieldIndex(campo_) : -1;
+    if (campo < 0) {
+        setInputMask(QString());
+        clear();
+        return;
+    }
+    const Campo& definicao = dataset_->fields().at(campo);
+    setInputMask(definicao.mascaraQt());
+    if (definicao.tipo == TipoCampo::Texto && definicao.tamanho > 0)
+        setMaxLength(definicao.tamanho);
+    setText(definicao.textoEdicao(dataset_->value(campo_)));
+}
+
+void DBEdit::gravar()
+{
+    if (!dataset_ || !isModified())
+        return;
+    executarProtegido([this] {
+        dataset_->edit();
+        dataset_->setText(campo_, text());
+        setModified(false);
+    });
+}

@@ -1,0 +1,166 @@
+#include "DBGrid.h"
+
+#include "ClientDataSet.h"
+#include "DelegadoGrade.h"
+#include "Dialogos.h"
+#include "GuardaErros.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(18);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void DBGrid::ligar(ClientDataSet& dataset, const QList<ColunaGrade>& colunas)
+{
+    auto* anterior = modelo_;
+    modelo_ = new ModeloGrade(dataset, colunas, this);
+    // Connected before the view's own selection model, so the moves it makes while rows come
+    // and go are known not to be the user's; after a reset (which clears the view's current
+    // cell) the grid goes back to the dataset's row once the view is done.
+    auto inicio = [this] { mudandoLinhas_ = true; };
+    auto fim = [this] {
+        mudandoLinhas_ = false;
+        seguirDataset();
+    };
+    connect(modelo_, &QAbstractItemModel::modelAboutToBeReset, this, inicio);
+    connect(modelo_, &QAbstractItemModel::rowsAboutToBeInserted, this, inicio);
+    connect(modelo_, &QAbstractItemModel::rowsAboutToBeRemoved, this, inicio);
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, fim);
+    connect(modelo_, &QAbstractItemModel::rowsRemoved, this, fim);
+    delegado_ = new DelegadoGrade(*modelo_, this);
+    setModel(modelo_);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, fim);
+    setItemDelegate(delegado_);
+    delete anterior;
+
+    const int larguraCaractere = fontMetrics().averageCharWidth();
+    for (int c = 0; c < colunas.size(); ++c) {
+        int largura = colunas.at(c).largura;
+        if (largura <= 0) {
+            const int campo = modelo_->indiceCampo(c);
+            const int caracteres = campo >= 0 ? dataset.fields().at(campo).larguraExibicao() : 10;
+            largura = std::max(caracteres, static_cast<int>(colunas.at(c).titulo.size())) * larguraCaractere + 8;
+        }
+        setColumnWidth(c, largura);
+    }
+    connect(&dataset, &ClientDataSet::currentRowChanged, this, &DBGrid::seguirDataset);
+    seguirDataset();
+}
+
+ClientDataSet* DBGrid::dataset() const
+{
+    return modelo_ ? &modelo_->dataset() : nullptr;
+}
+
+const QList<ColunaGrade>& DBGrid::colunas() const
+{
+    static const QList<ColunaGrade> nenhuma;
+    return modelo_ ? modelo_->colunas() : nenhuma;
+}
+
+void DBGrid::setSelectedIndex(int coluna)
+{
+    colunaSelecionada_ = std::clamp(coluna, 0, std::max(0, static_cast<int>(colunas().size()) - 1));
+    seguirDataset();
+}
+
+// Puts the view's current cell on the dataset's current row, in the selected column.
+void DBGrid::seguirDataset()
+{
+    if (!modelo_ || sincronizando_ || mudandoLinhas_)
+        return;
+    const int linha = dataset()->currentRow();
+    const QModelIndex alvo = linha >= 0 ? modelo_->index(linha, colunaSelecionada_) : QModelIndex();
+    if (alvo == currentIndex())
+        return;
+    sincronizando_ = true;
+    setCurrentIndex(alvo);
+    if (alvo.isValid())
+        scrollTo(alvo);
+    sincronizando_ = false;
+}
+
+void DBGrid::currentChanged(const QModelIndex& atual, const QModelIndex& anterior)
+{
+    // The base class hands a cell being edited to the model first.
+    QTableView::currentChanged(atual, anterior);
+    if (atual.isValid())
+        colunaSelecionada_ = atual.column();
+    if (sincronizando_ || mudandoLinhas_ || !modelo_ || !atual.isValid() || atual.row() == dataset()->currentRow())
+        return;
+    // Moving to another row posts the one left; if that fails the grid goes back to it.
+    executarProtegido([&] { dataset()->moveTo(atual.row()); });
+    seguirDataset();
+}
+
+void DBGrid::gravarEdicaoDaCelula()
+{
+    // indexWidget also gives the editor the delegate opened on the cell.
+    if (QWidget* editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica)
+{
+    QTableView::closeEditor(editor, dica);
+    // Esc in a cell cancels the row's edit, as in the grid's own Esc.
+    if (dica == QAbstractItemDelegate::RevertModelCache && modelo_)
+        executarProtegido([&] { dataset()->cancel(); });
+}
+
+bool DBGrid::ultimaLinha() const
+{
+    return dataset()->currentRow() >= dataset()->recordCount() - 1;
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* evento)
+{
+    if (aoTeclar && aoTeclar(evento))
+        return;
+    if (!modelo_ || !dataset()->active()) {
+        QTableView::keyPressEvent(evento);
+        return;
+    }
+    ClientDataSet& ds = *dataset();
+    const bool ctrl = evento->modifiers() & Qt::ControlModifier;
+    switch (evento->key()) {
+    case Qt::Key_Insert:
+        executarProtegido([&] { ds.insert(); });
+        return;
+    case Qt::Key_Delete:
+        if (!ctrl)
+            break;
+        executarProtegido([&] {
+            if (!ds.isEmpty() && Dialogos::atual().confirmar(QStringLiteral("Delete record?")))
+                ds.deleteRecord();
+        });
+        return;
+    case Qt::Key_Escape:
+        executarProtegido([&] { ds.cancel(); });
+        return;
+    case Qt::Key_Down:
+        if (!ds.isEmpty() && !ultimaLinha())
+            break;
+        // Past the last row a new row is appended, unless the new row is still untouched.
+        executarProtegido([&] {
+            if (!(ds.state() == ClientDataSet::State::Insert && !ds.modified()))
+                ds.append();
+        });
+        return;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(evento);
+}

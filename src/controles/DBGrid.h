@@ -1,0 +1,52 @@
+#pragma once
+#include "ModeloGrade.h"
+
+#include <QTableView>
+
+#include <functional>
+
+class ClientDataSet;
+class DelegadoGrade;
+
+// A data grid over a client dataset. It follows the dataset's current row and the dataset
+// follows its selection. Keys: Insert opens a new row above the current one, Ctrl+Delete deletes
+// the current row after "Delete record?", Down on the last row appends a row, Esc cancels the
+// edit of the row (or the changes the server refused), and leaving a changed row posts it.
+// Errors of these operations reach the program's error handler; the grid stays usable.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    // Binds the grid to the dataset with its column list.
+    void ligar(ClientDataSet& dataset, const QList<ColunaGrade>& colunas);
+    ClientDataSet* dataset() const;
+    ModeloGrade* modelo() const { return modelo_; }
+    const QList<ColunaGrade>& colunas() const;
+
+    // The selected column, by index in the column list.
+    int selectedIndex() const { return colunaSelecionada_; }
+    void setSelectedIndex(int coluna);
+
+    // Stores the text typed in the current cell into its field; the row stays in edit.
+    void gravarEdicaoDaCelula();
+
+    // The window's own key handling, asked first; true when it took the key.
+    std::function<bool(QKeyEvent*)> aoTeclar;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
+
+private:
+    void seguirDataset();
+    bool ultimaLinha() const;
+
+    ModeloGrade* modelo_ = nullptr;
+    DelegadoGrade* delegado_ = nullptr;
+    int colunaSelecionada_ = 0;
+    bool sincronizando_ = false;
+    bool mudandoLinhas_ = false;  // the model is adding or removing rows: the view's moves are not the user's
+};
