@@ -13,12 +13,13 @@ DBNavigator::DBNavigator(QWidget* parent)
     auto* linha = new QHBoxLayout(this);
     linha->setContentsMargins(0, 0, 0, 0);
     linha->setSpacing(1);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Object names and hints as the data framework gives them.
     for (QToolButton* b : {
-             botao(QStringLiteral("First"), QStringLiteral("\u23EE"), QStringLiteral("First record"), &DBNavigator::primeiro),
+             botao(QStringLiteral("First"), QStringLiteral("|\u25C0"), QStringLiteral("First record"), &DBNavigator::primeiro),
              botao(QStringLiteral("Prior"), QStringLiteral("\u25C0"), QStringLiteral("Prior record"), &DBNavigator::anterior),
              botao(QStringLiteral("Next"), QStringLiteral("\u25B6"), QStringLiteral("Next record"), &DBNavigator::proximo),
-             botao(QStringLiteral("Last"), QStringLiteral("\u23ED"), QStringLiteral("Last record"), &DBNavigator::ultimo),
+             botao(QStringLiteral("Last"), QStringLiteral("\u25B6|"), QStringLiteral("Last record"), &DBNavigator::ultimo),
              botao(QStringLiteral("Insert"), QStringLiteral("+"), QStringLiteral("Insert record"), &DBNavigator::incluir),
              botao(QStringLiteral("Delete"), QStringLiteral("\u2212"), QStringLiteral("Delete record"), &DBNavigator::excluir),
              botao(QStringLiteral("Edit"), QStringLiteral("\u25B2"), QStringLiteral("Edit record"), &DBNavigator::editar),
