@@ -281,17 +281,7 @@ void ClientDataSet::cancel()
 {
     checkActive();
     if (state_ == State::Insert) {
-        const int position = current_;
-        rows_.removeAt(position);
-        state_ = State::Browse;
-        modified_ = false;
-        current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
-        eof_ = bof_ = rows_.isEmpty();
-        if (!controlsDisabled()) {
-            emit rowRemoved(position);
-            emit currentRowChanged(current_);
-            emit stateChanged();
-        }
+        takeCurrentRow();
         if (current_ >= 0)
             fire(AfterScroll);
     } else if (state_ == State::Edit) {
@@ -306,6 +296,22 @@ void ClientDataSet::cancel()
     } else if (changeCount() > 0) {
         revertPending();
     }
+}
+
+ClientDataSet::Row ClientDataSet::takeCurrentRow()
+{
+    const int position = current_;
+    Row removed = rows_.takeAt(position);
+    state_ = State::Browse;
+    modified_ = false;
+    current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
+    eof_ = bof_ = rows_.isEmpty();
+    if (!controlsDisabled()) {
+        emit rowRemoved(position);
+        emit currentRowChanged(current_);
+        emit stateChanged();
+    }
+    return removed;
 }
 
 void ClientDataSet::revertPending()
@@ -349,20 +355,11 @@ void ClientDataSet::deleteRecord()
         beforeEdit_.clear();
     }
     const int position = current_;
-    Row removed = rows_.takeAt(position);
+    Row removed = takeCurrentRow();
     if (removed.status != Row::Status::Inserted) {
         if (removed.status == Row::Status::Unchanged)
             removed.original = removed.values;
         deleted_.append({removed, position});
-    }
-    state_ = State::Browse;
-    modified_ = false;
-    current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
-    eof_ = bof_ = rows_.isEmpty();
-    if (!controlsDisabled()) {
-        emit rowRemoved(position);
-        emit currentRowChanged(current_);
-        emit stateChanged();
     }
     fire(AfterDelete);
     if (current_ >= 0)

@@ -134,6 +134,8 @@ private:
     void scrollTo(int row);
     void startInsert(int position);
     void revertPending();
+    // Takes the current row out of the list (the state goes back to browse) and gives it.
+    Row takeCurrentRow();
     void fire(const std::function<void()>& event);
     int requireField(const QString& field) const;
 
