@@ -25,6 +25,9 @@ void DBComboBox::mostrar()
     const bool temCampo = dataset_ && dataset_->active() && dataset_->fieldIndex(campo_) >= 0;
     const QString texto = temCampo ? dataset_->value(campo_).toString() : QString();
     setCurrentIndex(findText(texto, Qt::MatchExactly));
+    // An editable box shows the value even when the list does not hold it.
+    if (isEditable())
+        setEditText(texto);
 }
 
 void DBComboBox::escolher(int indice)

@@ -2,6 +2,10 @@
 
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
+#include "Competencias.h"
+#include "Dialogos.h"
+#include "Sistema.h"
+#include "TextoSql.h"
 #include "ValoresGlobais.h"
 #include "Win1252.h"
 
@@ -207,4 +211,39 @@ void TDM::AtualizaTotaisPagar()
 {
     if (aoAtualizarTotaisPagar)
         aoAtualizarTotaisPagar();
+}
+
+QString TDM::NomeUsuarioWindows() const
+{
+    // The system call fills a buffer of 50 characters; a longer name does not fit and gives none.
+    const QString nome = nomeUsuarioSistema();
+    return nome.size() < 50 ? nome : QString();
+}
+
+QString TDM::IdentificarAreaTrabalho()
+{
+    EstacaoUsuario = QString();
+    QString areaDeTrabalho;
+    const QString nome = maiusculasAscii(NomeUsuario);
+    Estacoes.requery(QStringLiteral("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
+                                    "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
+                                    "ROTULO6, USUARIO, CNPJ, BALANCOCORRENTE  from ESTACOES where upper(USUARIO) = ")
+                     + entreAspas(nome));
+    if (maiusculasAscii(Estacoes.value(QStringLiteral("USUARIO")).toString()) != nome) {
+        const QString cr(QLatin1Char('\r'));
+        Dialogos::atual().mensagem(
+            QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário \"") + NomeUsuario.texto()
+            + QStringLiteral("\". ") + cr + cr + QStringLiteral("Causas prováveis: ") + cr + cr
+            + QStringLiteral("  1) Na tabela \"Estacoes.db\" não foi incluída uma estação para o usuário \"") + NomeUsuario.texto()
+            + QStringLiteral("\".") + cr
+            + QStringLiteral("     Obs: Criar também a área de trabalho física (pasta C:\\Quintara\\InterfacXX) para este usuário.")
+            + cr + QStringLiteral("  --> Favor contactar o suporte técnico da ZUK SISTEMAS <--"));
+    } else {
+        EstacaoUsuario = Estacoes.value(QStringLiteral("ESTACAO")).toString().left(2);
+        areaDeTrabalho = Estacoes.value(QStringLiteral("DATBASNAM")).toString();
+        // The station is known now: the interface database's string names its folder.
+        SQLConnection2.definirParametro(QStringLiteral("DataBase"), databaseBancoInterface(IPServidorCentral, EstacaoUsuario));
+    }
+    Estacoes.close();
+    return areaDeTrabalho;
 }

@@ -38,6 +38,13 @@ public:
     // Applies the path file and points both connections at the central server.
     void DataModuleCreate();
 
+    // The operating system's user name, as the login box first shows it.
+    QString NomeUsuarioWindows() const;
+    // The user's work area: sets EstacaoUsuario (and the interface database's string) from the
+    // station row of NomeUsuario and gives its DATBASNAM; empty, after the long message, when
+    // no row belongs to the user.
+    QString IdentificarAreaTrabalho();
+
     // Recomputes the payables totals for the payables window, through its call-back.
     void AtualizaTotaisPagar();
 

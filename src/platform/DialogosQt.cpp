@@ -7,18 +7,25 @@
 namespace {
 QString titulo()
 {
-    return QApplication::applicationDisplayName();
+    return QApplication::applicationName();
 }
+
+// The system's texts break lines with CR, as Windows message boxes do.
+QString linhas(const QString& texto)
+{
+    return QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
+
+} // namespace
 
 void DialogosQt::mensagem(const QString& texto)
 {
-    QMessageBox::information(QApplication::activeWindow(), titulo(), texto, QMessageBox::Ok);
+    QMessageBox::information(QApplication::activeWindow(), titulo(), linhas(texto), QMessageBox::Ok);
 }
 
 bool DialogosQt::confirmar(const QString& texto)
 {
-    return QMessageBox::question(QApplication::activeWindow(), titulo(), texto,
+    return QMessageBox::question(QApplication::activeWindow(), titulo(), linhas(texto),
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
 }

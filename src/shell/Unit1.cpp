@@ -1,25 +1,335 @@
 #include "Unit1.h"
 
+#include "Competencias.h"
 #include "Configuracao.h"
+#include "DBComboBox.h"
+#include "Dialogos.h"
+#include "GuardaErros.h"
+#include "Imagens.h"
+#include "UDM.h"
+#include "UnitCtaPagar.h"
+#include "UnitCtaReceber.h"
+#include "UnitPlanoCT.h"
+#include "ValoresGlobais.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+QPushButton* botaoGrande(QWidget* pai, const char* nome, const QString& texto, QStyle::StandardPixmap icone)
+{
+    auto* botao = new QPushButton(texto, pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setIcon(pai->style()->standardIcon(icone));
+    botao->setIconSize(QSize(28, 28));
+    QFont fonte = botao->font();
+    fonte.setPointSize(fonte.pointSize() + 2);
+    fonte.setBold(true);
+    botao->setFont(fonte);
+    return botao;
+}
+
+QLabel* cabecalho(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* rotulo = new QLabel(texto, pai);
+    rotulo->setObjectName(QLatin1String(nome));
+    rotulo->setAlignment(Qt::AlignCenter);
+    rotulo->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font-weight:bold; padding:4px;"));
+    return rotulo;
+}
+
+QFrame* painel(QWidget* pai, const char* nome)
+{
+    auto* quadro = new QFrame(pai);
+    quadro->setObjectName(QLatin1String(nome));
+    quadro->setFrameShape(QFrame::StyledPanel);
+    quadro->setFrameShadow(QFrame::Raised);
+    quadro->setAutoFillBackground(true);
+    quadro->hide();
+    return quadro;
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
-    , PainelLOG(new QFrame(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  ZUK Administrativo"));
-    PainelLOG->setObjectName(QStringLiteral("PainelLOG"));
-    PainelLOG->hide();
+    setCentralWidget(new QWidget(this));
+
+    Image1 = new QLabel(centralWidget());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 1165, 690);
+    Image1->setPixmap(imagemFundo(Image1->size()));
+
+    Image2 = new QLabel(centralWidget());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(870, 400, 270, 230);
+    Image2->setPixmap(imagemLogotipo(Image2->size()));
+    Image2->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Histricodecancelamentosdequitaes1 = PopupMenu2->addAction(QStringLiteral("Histórico de cancelamentos de quitações"));
+    Histricodecancelamentosdequitaes1->setObjectName(QStringLiteral("Histricodecancelamentosdequitaes1"));
+    connect(Image2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu2->popup(Image2->mapToGlobal(ponto)); });
+    connect(Histricodecancelamentosdequitaes1, &QAction::triggered, this,
+            [this] { executarProtegido([this] { Histricodecancelamentosdequitaes1Click(); }); });
+
+    criarBotoesEMenu();
+    criarPainelCompetencia();
+    criarPainelAguarde();
+    criarPainelHistorico();
+    criarPainelLogin();
+
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (botaoCancelar_)
+            botaoCancelar_->click();
+    });
+    botaoCancelar_ = BotCancSenha;
+
     FormCreate();
 }
 
 void TForm1::FormCreate()
 {
     resize(1165, 690);
+    if (const QScreen* tela = QApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
     PainelLOG->setGeometry(3, 3, 1127, 525);
     configuracaoLida_ = LerConfiguracao();
+}
+
+void TForm1::criarBotoesEMenu()
+{
+    BitBtn12 = botaoGrande(centralWidget(), "BitBtn12", QStringLiteral("Plano de Contas"), QStyle::SP_FileDialogDetailedView);
+    BitBtn5 = botaoGrande(centralWidget(), "BitBtn5", QStringLiteral("Contas a pagar"), QStyle::SP_ArrowUp);
+    BitBtn6 = botaoGrande(centralWidget(), "BitBtn6", QStringLiteral("Contas a receber"), QStyle::SP_ArrowDown);
+    BitBtn2 = botaoGrande(centralWidget(), "BitBtn2", QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
+    BitBtn12->setGeometry(8, 8, 210, 56);
+    BitBtn5->setGeometry(226, 8, 210, 56);
+    BitBtn6->setGeometry(444, 8, 210, 56);
+    BitBtn2->setGeometry(662, 8, 130, 56);
+
+    QMenu* tabelas = menuBar()->addMenu(QStringLiteral("Tabelas"));
+    abelas1 = tabelas->menuAction();
+    abelas1->setObjectName(QStringLiteral("abelas1"));
+    PlanodeContas1 = tabelas->addAction(QStringLiteral("Plano de Contas"));
+    ContasaPagar1 = tabelas->addAction(QStringLiteral("Contas a Pagar"));
+    ContasaReceber1 = tabelas->addAction(QStringLiteral("Contas a Receber"));
+    Meses1 = tabelas->addAction(QStringLiteral("Meses"));
+    SelecionarCompetncia1 = menuBar()->addAction(QStringLiteral("Competência"));
+    Sair1 = menuBar()->addAction(QStringLiteral("Sair"));
+    PlanodeContas1->setObjectName(QStringLiteral("PlanodeContas1"));
+    ContasaPagar1->setObjectName(QStringLiteral("ContasaPagar1"));
+    ContasaReceber1->setObjectName(QStringLiteral("ContasaReceber1"));
+    Meses1->setObjectName(QStringLiteral("Meses1"));
+    SelecionarCompetncia1->setObjectName(QStringLiteral("SelecionarCompetncia1"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+
+    auto ligar = [this](QAction* acao, void (TForm1::*manipulador)()) {
+        connect(acao, &QAction::triggered, this, [this, manipulador] { executarProtegido([this, manipulador] { (this->*manipulador)(); }); });
+    };
+    ligar(PlanodeContas1, &TForm1::PlanodeContas1Click);
+    ligar(ContasaPagar1, &TForm1::ContasaPagar1Click);
+    ligar(ContasaReceber1, &TForm1::ContasaReceber1Click);
+    ligar(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
+    connect(Sair1, &QAction::triggered, this, &QWidget::close);
+    // The buttons perform the menu items.
+    connect(BitBtn12, &QPushButton::clicked, PlanodeContas1, &QAction::trigger);
+    connect(BitBtn5, &QPushButton::clicked, ContasaPagar1, &QAction::trigger);
+    connect(BitBtn6, &QPushButton::clicked, ContasaReceber1, &QAction::trigger);
+    connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm1::criarPainelCompetencia()
+{
+    PainelCompetencia = painel(centralWidget(), "PainelCompetencia");
+    Panel2 = cabecalho(PainelCompetencia, "Panel2", QStringLiteral("Competência"));
+    Panel2->setGeometry(2, 2, 261, 30);
+    DBComboBox1 = new DBComboBox(PainelCompetencia);
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox1->setEditable(true);
+    DBComboBox1->setMaxVisibleItems(14);
+    DBComboBox1->setGeometry(40, 52, 185, 30);
+    DBComboBox1->installEventFilter(this);
+    DBComboBox1->lineEdit()->installEventFilter(this);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), PainelCompetencia);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(85, 104, 95, 34);
+    connect(DBComboBox1, &QComboBox::activated, this, [this] { DBComboBox1Change(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn1Click(); }); });
+}
+
+void TForm1::criarPainelAguarde()
+{
+    PainelAguarde = painel(centralWidget(), "PainelAguarde");
+    Label5 = new QLabel(QStringLiteral("Isso pode demorar um pouco"), PainelAguarde);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setGeometry(0, 12, 425, 24);
+    Label6 = new QLabel(QStringLiteral("Por favor, aguarde..."), PainelAguarde);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setGeometry(0, 40, 425, 48);
+    QFont grande = Label6->font();
+    grande.setPointSize(grande.pointSize() + 10);
+    grande.setBold(true);
+    Label6->setFont(grande);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::changeEvent(QEvent* evento)
+{
+    QMainWindow::changeEvent(evento);
+    // The activation handler runs once, the first time the window becomes active.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !ativada_) {
+        ativada_ = true;
+        executarProtegido([this] { FormActivate(); });
+    }
+}
+
+bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (objeto == DBComboBox1 || objeto == DBComboBox1->lineEdit()) {
+        // A competência is only picked from the list: typed characters are swallowed.
+        const bool editaTexto = tecla->key() == Qt::Key_Delete || tecla->key() == Qt::Key_Backspace;
+        return (!tecla->text().isEmpty() && !enter) || editaTexto;
+    }
+    if (objeto == EditNome && enter) {
+        EditSenhaU->setFocus();
+        return true;
+    }
+    if (objeto == EditSenhaU && enter) {
+        BotOkSenha->click();
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void TForm1::PreencherCompetencias()
+{
+    DBComboBox1->clear();
+    DBComboBox1->addItems(listaCompetencias(QDate::currentDate()));
+}
+
+void TForm1::legendaCompetencia()
+{
+    setWindowTitle(QStringLiteral("  ZUK Administrativo - Competência ") + Competencia.texto());
+}
+
+void TForm1::FormActivate()
+{
+    // The data module exists from here on (it is created after this window).
+    DBComboBox1->ligar(DM->DadosCorr, QStringLiteral("COMPETENCIA"));
+    PreencherCompetencias();
+    // A database that cannot be reached is reported, and the login still covers the window.
+    executarProtegido([] {
+        DM->DadosCorr.open();
+        Competencia = DM->DadosCorr.value(QStringLiteral("COMPETENCIA")).toString();
+        DM->DadosCorr.close();
+    });
+    legendaCompetencia();
+    prepararLogin();
+}
+
+void TForm1::SelecionarCompetncia1Click()
+{
+    PainelCompetencia->setGeometry(8, 70, 265, 161);
+    PainelCompetencia->show();
+    PainelCompetencia->raise();
+    DM->DadosCorr.open();
+    DBComboBox1->setFocus();
+}
+
+void TForm1::DBComboBox1Change()
+{
+    Competencia = DBComboBox1->currentText();
+}
+
+void TForm1::BitBtn1Click()
+{
+    Competencia = DBComboBox1->currentText();
+    try {
+        DM->DadosCorr.post();
+    } catch (const std::exception&) {
+        // Pressing OK without having picked anything does no harm.
+    }
+    DM->DadosCorr.close();
+    legendaCompetencia();
+    // The payables window reads the month afresh.
+    DM->ContasP.close();
+    PainelCompetencia->hide();
+}
+
+bool TForm1::competenciaEscolhida()
+{
+    if (!Competencia.isEmpty())
+        return true;
+    Dialogos::atual().mensagem(QStringLiteral("Favor especificar a competência antes de prosseguir."));
+    SelecionarCompetncia1Click();
+    return false;
+}
+
+template <typename Janela>
+void TForm1::abrirJanela()
+{
+    auto* janela = new Janela(this);
+    janela->exec();
+    janela->deleteLater();
+}
+
+void TForm1::PlanodeContas1Click()
+{
+    abrirJanela<TFormPlanoCT>();
+}
+
+void TForm1::ContasaPagar1Click()
+{
+    if (competenciaEscolhida())
+        abrirJanela<TFormCtaPagar>();
+}
+
+void TForm1::ContasaReceber1Click()
+{
+    if (!competenciaEscolhida())
+        return;
+    PainelAguarde->setGeometry(360, 120, 425, 100);
+    PainelAguarde->show();
+    PainelAguarde->raise();
+    // The notice is painted before the long build of the window.
+    QApplication::processEvents();
+    Timer1->start();
+    abrirJanela<TFormCtaReceber>();
+}
+
+void TForm1::Timer1Timer()
+{
+    PainelAguarde->hide();
+    Timer1->stop();
 }

@@ -8,8 +8,8 @@
 int main(int argc, char* argv[])
 {
     QApplication aplicacao(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("financeiro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Financeiro"));
+    // The title of the program's message boxes (a display name would be added to every caption).
+    QApplication::setApplicationName(QStringLiteral("Financeiro"));
     // The system expects Brazilian regional settings, whatever the machine's.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     instalarTratadorGlobal();
@@ -23,6 +23,9 @@ int main(int argc, char* argv[])
     DM = &modulo;
 
     janelaPrincipal.show();
+    // The login comes with the window's first activation; ask for it even where no window
+    // manager gives it.
+    janelaPrincipal.activateWindow();
     const int resultado = QApplication::exec();
     DM = nullptr;
     Form1 = nullptr;

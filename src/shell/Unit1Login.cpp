@@ -1,0 +1,166 @@
+// The login panel of the main window and the login itself.
+#include "Unit1.h"
+
+#include "Acesso.h"
+#include "Competencias.h"
+#include "Dialogos.h"
+#include "GuardaErros.h"
+#include "Imagens.h"
+#include "UChKProt.h"
+#include "UDM.h"
+#include "ValoresGlobais.h"
+#include "Win1252.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+
+namespace {
+
+// The password box shows "#" for every character typed.
+class EstiloSenha : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget, QStyleHintReturn* retorno) const override
+    {
+        if (dica == QStyle::SH_LineEdit_PasswordCharacter)
+            return '#';
+        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+    }
+};
+
+// Whether the access text grants this program to a user whose upper-cased name begins with inicial.
+bool acessoConcedido(const QString& acesso, const QString& nome)
+{
+    const QByteArray bytes = paraWin1252(acesso);
+    if (bytes.size() < PosicaoAcesso || nome.isEmpty())
+        return false;
+    const auto inicial = static_cast<unsigned char>(paraWin1252(nome.left(1)).at(0));
+    return static_cast<unsigned char>(bytes.at(PosicaoAcesso - 1)) == caractereAcesso(inicial);
+}
+
+} // namespace
+
+void TForm1::criarPainelLogin()
+{
+    PainelLogin = new QFrame(centralWidget());
+    PainelLogin->setObjectName(QStringLiteral("PainelLogin"));
+    PainelLogin->hide();
+    auto* fundo = new QLabel(PainelLogin);
+    fundo->setGeometry(0, 0, 1129, 626);
+    fundo->setPixmap(imagemFundo(fundo->size()));
+
+    Panel4 = new QFrame(PainelLogin);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFrameShape(QFrame::StyledPanel);
+    Panel4->setAutoFillBackground(true);
+    Panel4->setGeometry(385, 170, 360, 210);
+    Panel5 = new QLabel(QStringLiteral("Identificação do Usuário"), Panel4);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setAlignment(Qt::AlignCenter);
+    Panel5->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font-weight:bold; padding:4px;"));
+    Panel5->setGeometry(2, 2, 356, 32);
+
+    Label3 = new QLabel(QStringLiteral("Nome"), Panel4);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(30, 56, 60, 26);
+    EditNome = new QLineEdit(Panel4);
+    EditNome->setObjectName(QStringLiteral("EditNome"));
+    EditNome->setGeometry(95, 54, 230, 28);
+    Label4 = new QLabel(QStringLiteral("Senha"), Panel4);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(30, 98, 60, 26);
+    EditSenhaU = new QLineEdit(Panel4);
+    EditSenhaU->setObjectName(QStringLiteral("EditSenhaU"));
+    EditSenhaU->setGeometry(95, 96, 230, 28);
+    EditSenhaU->setEchoMode(QLineEdit::Password);
+    auto* estilo = new EstiloSenha;
+    estilo->setParent(EditSenhaU);
+    EditSenhaU->setStyle(estilo);
+
+    BotOkSenha = new QPushButton(QStringLiteral("OK"), Panel4);
+    BotOkSenha->setObjectName(QStringLiteral("BotOkSenha"));
+    BotOkSenha->setGeometry(95, 150, 105, 34);
+    BotCancSenha = new QPushButton(QStringLiteral("Cancela"), Panel4);
+    BotCancSenha->setObjectName(QStringLiteral("BotCancSenha"));
+    BotCancSenha->setGeometry(220, 150, 105, 34);
+
+    EditNome->installEventFilter(this);
+    EditSenhaU->installEventFilter(this);
+    // Leaving the name box shows the name in upper case.
+    connect(EditNome, &QLineEdit::editingFinished, this, [this] { EditNome->setText(maiusculasAscii(EditNome->text())); });
+    connect(BotOkSenha, &QPushButton::clicked, this, [this] { executarProtegido([this] { ValidarLogin(); }); });
+    connect(BotCancSenha, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm1::prepararLogin()
+{
+    NomeUsuario = DM->NomeUsuarioWindows();
+    EditNome->setText(NomeUsuario);
+    PainelLogin->setGeometry(0, 0, 1129, 626);
+    PainelLogin->show();
+    PainelLogin->raise();
+    abelas1->setEnabled(false);
+    SelecionarCompetncia1->setEnabled(false);
+    if (EditNome->isEnabled() && EditNome->isVisible())
+        EditNome->setFocus();
+}
+
+void TForm1::ValidarLogin()
+{
+    if (EditNome->text().isEmpty()) {
+        Dialogos::atual().mensagem(QStringLiteral("Não foi informado o Nome do Usuário."));
+        EditNome->setFocus();
+        return;
+    }
+    ClientDataSet& usuarios = DM->Usuarios;
+    usuarios.open();
+    const QString nome = maiusculasAscii(EditNome->text()).left(60);
+    const QString naoAutorizado = QStringLiteral("Usuário ") + EditNome->text() + QStringLiteral(" não autorizado");
+    [&] {
+        if (!usuarios.locate(QStringLiteral("USUARIO"), ScrambleText(nome))) {
+            Dialogos::atual().mensagem(naoAutorizado);
+            EditNome->setFocus();
+            return;
+        }
+        const QString senhaGuardada = usuarios.value(QStringLiteral("SENHA")).toString().left(20);
+        if (ScrambleText(maiusculasAscii(EditSenhaU->text())) != senhaGuardada) {
+            Dialogos::atual().mensagem(QStringLiteral("Senha incorreta. Tente novamente."));
+            EditSenhaU->setFocus();
+            return;
+        }
+        AcessoUsuario = usuarios.value(QStringLiteral("ACESSO")).toString();
+        usuarios.close();
+        if (!acessoConcedido(AcessoUsuario, nome)) {
+            Dialogos::atual().mensagem(naoAutorizado);
+            EditNome->setFocus();
+            return;
+        }
+        abrirPrograma(nome);
+        if (DM->IdentificarAreaTrabalho().isEmpty()) {
+            Dialogos::atual().mensagem(QStringLiteral("Não foi identificada uma área de trabalho para o usuáro ") + nome);
+            close();
+            return;
+        }
+        setWindowTitle(QStringLiteral("  QUINTARA - Financeiro  -  Usuário: \"") + NomeUsuario.texto()
+                       + QStringLiteral("\"   Estação: ") + EstacaoUsuario.texto());
+    }();
+    usuarios.close();
+}
+
+void TForm1::abrirPrograma(const QString& nome)
+{
+    abelas1->setEnabled(true);
+    SelecionarCompetncia1->setEnabled(true);
+    PainelLogin->hide();
+    EditNome->clear();
+    EditSenhaU->clear();
+    botaoCancelar_ = BitBtn2;
+    if (BitBtn5->isEnabled() && BitBtn5->isVisible())
+        BitBtn5->setFocus();
+    else
+        BitBtn2->setFocus();
+    NomeUsuario = nome;
+}
