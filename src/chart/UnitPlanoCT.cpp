@@ -1,9 +1,175 @@
 #include "UnitPlanoCT.h"
 
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "Dialogos.h"
+#include "ErroPrograma.h"
+#include "GuardaErros.h"
+#include "UDM.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* botaoOrdem(QWidget* pai, const char* nome, const QString& texto, const char* cor)
+{
+    auto* botao = new QPushButton(texto, pai);
+    botao->setObjectName(QLatin1String(nome));
+    botao->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; padding: 4px 12px;").arg(QLatin1String(cor)));
+    botao->setAutoDefault(false);
+    return botao;
+}
+
+const QStringList FormasPagamento = {
+    QStringLiteral("Boleto"), QStringLiteral("Depósito em conta"), QStringLiteral("Débito automático"), QStringLiteral("Em dinheiro")};
+const QStringList Situacoes = {
+    QStringLiteral("Atualizado (pagar)"), QStringLiteral("Aguardar atualização"), QStringLiteral("Débito automático"),
+    QStringLiteral("Ver observação")};
+
+// Enter moves the selected column over the first nine; "Data Início" (9) keeps it.
+constexpr int UltimaColunaDoCiclo = 8;
+
+} // namespace
+
 TFormPlanoCT::TFormPlanoCT(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPlanoCT"));
     setWindowTitle(QStringLiteral(" ZUK Administrativo - Plano de Contas"));
+
+    Label1 = new QLabel(QStringLiteral("Ordenar por"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    BitBtn3 = botaoOrdem(this, "BitBtn3", QStringLiteral("Dia Vencimento"), "navy");
+    BitBtn2 = botaoOrdem(this, "BitBtn2", QStringLiteral("Tipo Despesa"), "green");
+    BitBtn4 = botaoOrdem(this, "BitBtn4", QStringLiteral("Valor R$"), "maroon");
+    BitBtn5 = botaoOrdem(this, "BitBtn5", QStringLiteral("Código"), "purple");
+    DBNavigator1 = new DBNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    BitBtn1 = botaoOrdem(this, "BitBtn1", QStringLiteral("Sair"), "red");
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    DBGrid1 = new DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Label2 = new QLabel(QStringLiteral("<Ins> Incluir             <Ctrl-Del> Excluir"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Label1);
+    for (QWidget* w : {static_cast<QWidget*>(BitBtn3), static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn4),
+                       static_cast<QWidget*>(BitBtn5), static_cast<QWidget*>(DBNavigator1)})
+        topo->addWidget(w);
+    topo->addStretch();
+    topo->addWidget(BitBtn1);
+    auto* coluna = new QVBoxLayout(this);
+    coluna->addLayout(topo);
+    coluna->addWidget(DBGrid1, 1);
+    coluna->addWidget(Label2);
+
+    auto ordem = [this](QPushButton* botao, const QString& clausula) {
+        connect(botao, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { ordenar(clausula); }); });
+    };
+    ordem(BitBtn3, QStringLiteral("DIAVENCIMENTO"));
+    ordem(BitBtn2, QStringLiteral("GRUPODESP, DESPESA"));
+    ordem(BitBtn4, QStringLiteral("VALORMEDIO12MESES DESC"));
+    ordem(BitBtn5, QStringLiteral("CODPLANOCT"));
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    DBGrid1->aoTeclar = [this](QKeyEvent* tecla) { return DBGrid1KeyPress(tecla); };
+
+    // A new row starts in "Tipo de Despesa".
+    DM->aoInserirPlano = [this] { DBGrid1->setSelectedIndex(1); };
+    FormCreate();
+}
+
+TFormPlanoCT::~TFormPlanoCT()
+{
+    DM->aoInserirPlano = nullptr;
+}
+
+void TFormPlanoCT::FormCreate()
+{
     resize(1153, 687);
+    if (const QScreen* tela = QApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+    listaColunas_ = QStringLiteral("CODPLANOCT, GRUPODESP, DESPESA, DATAINICIO, DIAVENCIMENTO, CLASSIFICACAO, "
+                                   "VALORMEDIO12MESES, SITUACAO, FREQUENCIA, CODFUNCIONARIO, CODFORNECEDOR, OBSERVACOES");
+    DBGrid1->ligar(DM->PlanoCT, {
+                                    {QStringLiteral("CODPLANOCT"), QStringLiteral("Código"), 60},
+                                    {QStringLiteral("GRUPODESP"), QStringLiteral("Tipo de Despesa"), 130},
+                                    {QStringLiteral("DESPESA"), QStringLiteral("Descrição da Despesa"), 220},
+                                    {QStringLiteral("VALORMEDIO12MESES"), QStringLiteral("Valor Médio"), 90},
+                                    {QStringLiteral("DIAVENCIMENTO"), QStringLiteral("Dia "), 40},
+                                    {QStringLiteral("FREQUENCIA"), QStringLiteral("Frequência"), 80},
+                                    {QStringLiteral("CLASSIFICACAO"), QStringLiteral("Forma Pagamento"), 140, FormasPagamento},
+                                    {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 150, Situacoes},
+                                    {QStringLiteral("OBSERVACOES"), QStringLiteral("Observações"), 250},
+                                    {QStringLiteral("DATAINICIO"), QStringLiteral("Data Início"), 85},
+                                });
+    DBNavigator1->ligar(DM->PlanoCT);
+    ordenar(QStringLiteral("CODPLANOCT"));
+    DBGrid1->setFocus();
+}
+
+void TFormPlanoCT::ordenar(const QString& ordem)
+{
+    DM->PlanoCT.requery(QStringLiteral("Select ") + listaColunas_ + QStringLiteral(" from PLANODECONTAS order by ") + ordem);
+}
+
+bool TFormPlanoCT::DBGrid1KeyPress(QKeyEvent* tecla)
+{
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        return false;
+    executarProtegido([this] {
+        DBGrid1->gravarEdicaoDaCelula();
+        const int coluna = DBGrid1->selectedIndex();
+        if (coluna < UltimaColunaDoCiclo)
+            DBGrid1->setSelectedIndex(coluna + 1);
+        else if (coluna == UltimaColunaDoCiclo)
+            DBGrid1->setSelectedIndex(0);
+    });
+    return true;
+}
+
+void TFormPlanoCT::reject()
+{
+    close();
+}
+
+void TFormPlanoCT::closeEvent(QCloseEvent* evento)
+{
+    bool fechar = true;
+    executarProtegido([&] { fechar = FormClose(); });
+    if (!fechar) {
+        evento->ignore();
+        return;
+    }
+    evento->accept();
+    done(QDialog::Rejected);
+}
+
+// The closing steps. A row the server (or a required field) refuses is not dropped: its reason
+// is shown and the window stays open until the row is corrected or cancelled (Esc).
+bool TFormPlanoCT::FormClose()
+{
+    ClientDataSet& plano = DM->PlanoCT;
+    DBGrid1->gravarEdicaoDaCelula();
+    try {
+        if (plano.state() == ClientDataSet::State::Edit || plano.state() == ClientDataSet::State::Insert)
+            plano.post();
+        else if (plano.active() && plano.changeCount() > 0 && plano.applyUpdates(-1) > 0)
+            throw plano.lastErrors().first();
+    } catch (const ErroPrograma& erro) {
+        Dialogos::atual().mensagem(erro.mensagem());
+        DBGrid1->setFocus();
+        return false;
+    }
+    plano.close();
+    DM->SQLConnection1.executarDireto(QStringLiteral("delete from PLANODECONTAS where DESPESA is NULL"));
+    return true;
 }

@@ -40,6 +40,7 @@ void DBGrid::ligar(ClientDataSet& dataset, const QList<ColunaGrade>& colunas)
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, fim);
     connect(modelo_, &QAbstractItemModel::rowsRemoved, this, fim);
     delegado_ = new DelegadoGrade(*modelo_, this);
+    delegado_->teclaNoEditor = [this](QKeyEvent* tecla) { return aoTeclar && aoTeclar(tecla); };
     setModel(modelo_);
     connect(modelo_, &QAbstractItemModel::modelReset, this, fim);
     setItemDelegate(delegado_);

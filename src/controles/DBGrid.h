@@ -32,7 +32,8 @@ public:
     // Stores the text typed in the current cell into its field; the row stays in edit.
     void gravarEdicaoDaCelula();
 
-    // The window's own key handling, asked first; true when it took the key.
+    // The window's own key handling, asked first (also for keys typed in a cell's editor); true
+    // when it took the key.
     std::function<bool(QKeyEvent*)> aoTeclar;
 
 protected:

@@ -4,6 +4,7 @@
 #include "ModeloGrade.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 DelegadoGrade::DelegadoGrade(ModeloGrade& modelo, QObject* parent)
@@ -48,4 +49,11 @@ void DelegadoGrade::setModelData(QWidget* editor, QAbstractItemModel* model, con
         model->setData(index, lista->currentText(), Qt::EditRole);
     else if (auto* linha = qobject_cast<QLineEdit*>(editor))
         model->setData(index, linha->text(), Qt::EditRole);
+}
+
+bool DelegadoGrade::eventFilter(QObject* editor, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && teclaNoEditor && teclaNoEditor(static_cast<QKeyEvent*>(evento)))
+        return true;
+    return QStyledItemDelegate::eventFilter(editor, evento);
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include <QStyledItemDelegate>
 
+#include <functional>
+
+class QKeyEvent;
+
 class ModeloGrade;
 
 // The in-place editors of a data grid: a drop-down that still takes free text for columns with
@@ -14,6 +18,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+    // Keys typed in a cell's editor, offered to the grid's owner before the editor acts on them;
+    // true when taken.
+    std::function<bool(QKeyEvent*)> teclaNoEditor;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* evento) override;
 
 private:
     ModeloGrade& modelo_;
