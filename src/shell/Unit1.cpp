@@ -2,6 +2,7 @@
 
 #include "Competencias.h"
 #include "Configuracao.h"
+#include "Controle.h"
 #include "DBComboBox.h"
 #include "Dialogos.h"
 #include "GuardaErros.h"
@@ -44,14 +45,6 @@ QPushButton* botaoGrande(QWidget* pai, const char* nome, const QString& texto, Q
     return botao;
 }
 
-QLabel* cabecalho(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* rotulo = new QLabel(texto, pai);
-    rotulo->setObjectName(QLatin1String(nome));
-    rotulo->setAlignment(Qt::AlignCenter);
-    rotulo->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font-weight:bold; padding:4px;"));
-    return rotulo;
-}
 
 QFrame* painel(QWidget* pai, const char* nome)
 {
@@ -114,7 +107,8 @@ void TForm1::FormCreate()
     if (const QScreen* tela = QApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
     PainelLOG->setGeometry(3, 3, 1127, 525);
-    configuracaoLida_ = LerConfiguracao();
+    // A file that cannot be read is reported like any error; the program then ends.
+    executarProtegido([this] { configuracaoLida_ = LerConfiguracao(); });
 }
 
 void TForm1::criarBotoesEMenu()
@@ -162,18 +156,15 @@ void TForm1::criarBotoesEMenu()
 void TForm1::criarPainelCompetencia()
 {
     PainelCompetencia = painel(centralWidget(), "PainelCompetencia");
-    Panel2 = cabecalho(PainelCompetencia, "Panel2", QStringLiteral("Competência"));
-    Panel2->setGeometry(2, 2, 261, 30);
-    DBComboBox1 = new DBComboBox(PainelCompetencia);
-    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    Panel2 = controle<QLabel>(PainelCompetencia, "Panel2", {2, 2, 261, 30}, QStringLiteral("Competência"));
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setStyleSheet(EstiloCabecalho);
+    DBComboBox1 = controle<DBComboBox>(PainelCompetencia, "DBComboBox1", {40, 52, 185, 30});
     DBComboBox1->setEditable(true);
     DBComboBox1->setMaxVisibleItems(14);
-    DBComboBox1->setGeometry(40, 52, 185, 30);
     DBComboBox1->installEventFilter(this);
     DBComboBox1->lineEdit()->installEventFilter(this);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), PainelCompetencia);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(85, 104, 95, 34);
+    BitBtn1 = controle<QPushButton>(PainelCompetencia, "BitBtn1", {85, 104, 95, 34}, QStringLiteral("OK"));
     connect(DBComboBox1, &QComboBox::activated, this, [this] { DBComboBox1Change(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn1Click(); }); });
 }
@@ -181,14 +172,10 @@ void TForm1::criarPainelCompetencia()
 void TForm1::criarPainelAguarde()
 {
     PainelAguarde = painel(centralWidget(), "PainelAguarde");
-    Label5 = new QLabel(QStringLiteral("Isso pode demorar um pouco"), PainelAguarde);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = controle<QLabel>(PainelAguarde, "Label5", {0, 12, 425, 24}, QStringLiteral("Isso pode demorar um pouco"));
     Label5->setAlignment(Qt::AlignCenter);
-    Label5->setGeometry(0, 12, 425, 24);
-    Label6 = new QLabel(QStringLiteral("Por favor, aguarde..."), PainelAguarde);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6 = controle<QLabel>(PainelAguarde, "Label6", {0, 40, 425, 48}, QStringLiteral("Por favor, aguarde..."));
     Label6->setAlignment(Qt::AlignCenter);
-    Label6->setGeometry(0, 40, 425, 48);
     QFont grande = Label6->font();
     grande.setPointSize(grande.pointSize() + 10);
     grande.setBold(true);

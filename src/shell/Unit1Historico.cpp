@@ -4,6 +4,7 @@
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "Competencias.h"
+#include "Controle.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
 #include "GuardaErros.h"
@@ -27,19 +28,13 @@ void TForm1::criarPainelHistorico()
     PainelLOG->setFrameShape(QFrame::StyledPanel);
     PainelLOG->setAutoFillBackground(true);
     PainelLOG->hide();
-    Label7 = new QLabel(QStringLiteral("Mês"), PainelLOG);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setGeometry(12, 12, 40, 28);
-    ComboBox1 = new QComboBox(PainelLOG);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Label7 = controle<QLabel>(PainelLOG, "Label7", {12, 12, 40, 28}, QStringLiteral("Mês"));
+    ComboBox1 = controle<QComboBox>(PainelLOG, "ComboBox1", {52, 10, 120, 30});
     ComboBox1->setEditable(true);
     // Every change of the text loads a month: no completion may change it behind the user.
     ComboBox1->setCompleter(nullptr);
     ComboBox1->setMaxVisibleItems(18);
-    ComboBox1->setGeometry(52, 10, 120, 30);
-    BitBtn7 = new QPushButton(QStringLiteral("Voltar"), PainelLOG);
-    BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
-    BitBtn7->setGeometry(190, 8, 110, 34);
+    BitBtn7 = controle<QPushButton>(PainelLOG, "BitBtn7", {190, 8, 110, 34}, QStringLiteral("Voltar"));
     Memo1 = new QPlainTextEdit(PainelLOG);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -3,6 +3,7 @@
 
 #include "Acesso.h"
 #include "Competencias.h"
+#include "Controle.h"
 #include "Dialogos.h"
 #include "GuardaErros.h"
 #include "Imagens.h"
@@ -52,40 +53,24 @@ void TForm1::criarPainelLogin()
     fundo->setGeometry(0, 0, 1129, 626);
     fundo->setPixmap(imagemFundo(fundo->size()));
 
-    Panel4 = new QFrame(PainelLogin);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4 = controle<QFrame>(PainelLogin, "Panel4", {385, 170, 360, 210});
     Panel4->setFrameShape(QFrame::StyledPanel);
     Panel4->setAutoFillBackground(true);
-    Panel4->setGeometry(385, 170, 360, 210);
-    Panel5 = new QLabel(QStringLiteral("Identificação do Usuário"), Panel4);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5 = controle<QLabel>(Panel4, "Panel5", {2, 2, 356, 32}, QStringLiteral("Identificação do Usuário"));
     Panel5->setAlignment(Qt::AlignCenter);
-    Panel5->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font-weight:bold; padding:4px;"));
-    Panel5->setGeometry(2, 2, 356, 32);
+    Panel5->setStyleSheet(EstiloCabecalho);
 
-    Label3 = new QLabel(QStringLiteral("Nome"), Panel4);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(30, 56, 60, 26);
-    EditNome = new QLineEdit(Panel4);
-    EditNome->setObjectName(QStringLiteral("EditNome"));
-    EditNome->setGeometry(95, 54, 230, 28);
-    Label4 = new QLabel(QStringLiteral("Senha"), Panel4);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(30, 98, 60, 26);
-    EditSenhaU = new QLineEdit(Panel4);
-    EditSenhaU->setObjectName(QStringLiteral("EditSenhaU"));
-    EditSenhaU->setGeometry(95, 96, 230, 28);
+    Label3 = controle<QLabel>(Panel4, "Label3", {30, 56, 60, 26}, QStringLiteral("Nome"));
+    EditNome = controle<QLineEdit>(Panel4, "EditNome", {95, 54, 230, 28});
+    Label4 = controle<QLabel>(Panel4, "Label4", {30, 98, 60, 26}, QStringLiteral("Senha"));
+    EditSenhaU = controle<QLineEdit>(Panel4, "EditSenhaU", {95, 96, 230, 28});
     EditSenhaU->setEchoMode(QLineEdit::Password);
     auto* estilo = new EstiloSenha;
     estilo->setParent(EditSenhaU);
     EditSenhaU->setStyle(estilo);
 
-    BotOkSenha = new QPushButton(QStringLiteral("OK"), Panel4);
-    BotOkSenha->setObjectName(QStringLiteral("BotOkSenha"));
-    BotOkSenha->setGeometry(95, 150, 105, 34);
-    BotCancSenha = new QPushButton(QStringLiteral("Cancela"), Panel4);
-    BotCancSenha->setObjectName(QStringLiteral("BotCancSenha"));
-    BotCancSenha->setGeometry(220, 150, 105, 34);
+    BotOkSenha = controle<QPushButton>(Panel4, "BotOkSenha", {95, 150, 105, 34}, QStringLiteral("OK"));
+    BotCancSenha = controle<QPushButton>(Panel4, "BotCancSenha", {220, 150, 105, 34}, QStringLiteral("Cancela"));
 
     EditNome->installEventFilter(this);
     EditSenhaU->installEventFilter(this);
