@@ -96,8 +96,6 @@ TForm1::TForm1(QWidget* parent)
         if (botaoCancelar_)
             botaoCancelar_->click();
     });
-    botaoCancelar_ = BotCancSenha;
-
     FormCreate();
 }
 

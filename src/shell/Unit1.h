@@ -90,6 +90,7 @@ private:
 
     void FormActivate();
     void prepararLogin();
+    void mostrarLogin();
     void abrirPrograma(const QString& nome);
     void SelecionarCompetncia1Click();
     void DBComboBox1Change();

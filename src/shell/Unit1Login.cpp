@@ -84,11 +84,18 @@ void TForm1::prepararLogin()
 {
     NomeUsuario = DM->NomeUsuarioWindows();
     EditNome->setText(NomeUsuario);
+    mostrarLogin();
+}
+
+// The login state: the panel covers the window, and only "Sair" leads anywhere.
+void TForm1::mostrarLogin()
+{
     PainelLogin->setGeometry(0, 0, 1129, 626);
     PainelLogin->show();
     PainelLogin->raise();
     abelas1->setEnabled(false);
     SelecionarCompetncia1->setEnabled(false);
+    botaoCancelar_ = BotCancSenha;
     if (EditNome->isEnabled() && EditNome->isVisible())
         EditNome->setFocus();
 }
@@ -124,7 +131,15 @@ void TForm1::ValidarLogin()
             return;
         }
         abrirPrograma(nome);
-        if (DM->IdentificarAreaTrabalho().isEmpty()) {
+        QString areaDeTrabalho;
+        try {
+            areaDeTrabalho = DM->IdentificarAreaTrabalho();
+        } catch (...) {
+            // Nobody works without an identified work area: back to the login, then the error.
+            mostrarLogin();
+            throw;
+        }
+        if (areaDeTrabalho.isEmpty()) {
             Dialogos::atual().mensagem(QStringLiteral("Não foi identificada uma área de trabalho para o usuáro ") + nome);
             close();
             return;

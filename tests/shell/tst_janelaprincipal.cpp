@@ -120,6 +120,7 @@ private slots:
     void loginAoAtivar();
     void login_data();
     void login();
+    void erroDoBancoAoIdentificarAEstacaoVoltaAoLogin();
     void teclasDoLogin();
     void escolherCompetenciaEGuardar();
     void competenciaVaziaPedeAntesDeAbrir();
@@ -234,6 +235,19 @@ void TesteJanelaPrincipal::login()
     } else {
         QCOMPARE(j.EditSenhaU->text(), senha);  // a failed try keeps what was typed
     }
+}
+
+void TesteJanelaPrincipal::erroDoBancoAoIdentificarAEstacaoVoltaAoLogin()
+{
+    Programa p({QStringLiteral("drop table ESTACOES")});
+    TForm1& j = *p.janela;
+    p.entrar();
+    QCOMPARE(p.dialogos.textos.size(), 1);
+    QVERIFY2(p.dialogos.textos.at(0).contains(QStringLiteral("ESTACOES")), qPrintable(p.dialogos.textos.at(0)));
+    QVERIFY(j.isVisible());
+    QVERIFY(j.PainelLogin->isVisible());
+    QVERIFY(!j.abelas1->isEnabled());
+    QVERIFY(!j.SelecionarCompetncia1->isEnabled());
 }
 
 void TesteJanelaPrincipal::teclasDoLogin()
