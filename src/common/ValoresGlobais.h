@@ -17,7 +17,6 @@ public:
     operator const QString&() const { return valor_; }
     const QString& texto() const { return valor_; }
     bool isEmpty() const { return valor_.isEmpty(); }
-    qsizetype limite() const { return limite_; }
 
 private:
     qsizetype limite_;

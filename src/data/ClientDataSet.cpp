@@ -58,7 +58,6 @@ void ClientDataSet::open()
     fetch();
     state_ = State::Browse;
     current_ = rows_.isEmpty() ? -1 : 0;
-    bof_ = true;
     eof_ = rows_.isEmpty();
     modified_ = false;
     if (!controlsDisabled()) {
@@ -77,7 +76,7 @@ void ClientDataSet::close()
     rows_.clear();
     deleted_.clear();
     current_ = -1;
-    eof_ = bof_ = true;
+    eof_ = true;
     modified_ = false;
     if (!controlsDisabled()) {
         emit dataReset();
@@ -101,7 +100,7 @@ void ClientDataSet::refresh()
     const int position = current_;
     fetch();
     current_ = rows_.isEmpty() ? -1 : std::clamp(position, 0, recordCount() - 1);
-    eof_ = bof_ = rows_.isEmpty();
+    eof_ = rows_.isEmpty();
     if (!controlsDisabled())
         emit dataReset();
 }
@@ -152,7 +151,6 @@ void ClientDataSet::scrollTo(int row)
 void ClientDataSet::first()
 {
     scrollTo(0);
-    bof_ = true;
     eof_ = rows_.isEmpty();
 }
 
@@ -160,7 +158,6 @@ void ClientDataSet::last()
 {
     scrollTo(recordCount() - 1);
     eof_ = true;
-    bof_ = rows_.isEmpty();
 }
 
 void ClientDataSet::next()
@@ -172,25 +169,23 @@ void ClientDataSet::next()
         return;
     }
     scrollTo(current_ + 1);
-    bof_ = eof_ = false;
+    eof_ = false;
 }
 
 void ClientDataSet::prior()
 {
     checkActive();
     checkBrowseMode();
-    if (current_ <= 0) {
-        bof_ = true;
+    if (current_ <= 0)
         return;
-    }
     scrollTo(current_ - 1);
-    bof_ = eof_ = false;
+    eof_ = false;
 }
 
 void ClientDataSet::moveTo(int row)
 {
     scrollTo(row);
-    bof_ = eof_ = false;
+    eof_ = false;
 }
 
 bool ClientDataSet::locate(const QString& field, const QVariant& value)
@@ -233,7 +228,7 @@ void ClientDataSet::startInsert(int position)
     position = std::clamp(position, 0, recordCount());
     rows_.insert(position, row);
     current_ = position;
-    eof_ = bof_ = false;
+    eof_ = false;
     modified_ = false;
     state_ = State::Insert;
     if (!controlsDisabled()) {
@@ -305,7 +300,7 @@ ClientDataSet::Row ClientDataSet::takeCurrentRow()
     state_ = State::Browse;
     modified_ = false;
     current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
-    eof_ = bof_ = rows_.isEmpty();
+    eof_ = rows_.isEmpty();
     if (!controlsDisabled()) {
         emit rowRemoved(position);
         emit currentRowChanged(current_);
@@ -334,7 +329,7 @@ void ClientDataSet::revertPending()
     }
     deleted_.clear();
     current_ = rows_.isEmpty() ? -1 : std::clamp(current_, 0, recordCount() - 1);
-    eof_ = bof_ = rows_.isEmpty();
+    eof_ = rows_.isEmpty();
     if (!controlsDisabled())
         emit dataReset();
     if (current_ >= 0)

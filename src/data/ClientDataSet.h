@@ -55,7 +55,6 @@ public:
     void prior();
     void moveTo(int row);
     bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
     // Moves to the first row whose field equals the value; false (and no move) when none.
     bool locate(const QString& field, const QVariant& value);
 
@@ -152,7 +151,6 @@ private:
     QList<DeletedRow> deleted_;
     int current_ = -1;
     bool eof_ = true;
-    bool bof_ = true;
     QList<QVariant> beforeEdit_;
     bool modified_ = false;
     int disableCount_ = 0;

@@ -1,8 +1,7 @@
 #include "ConexaoSQL.h"
 
-ConexaoSQL::ConexaoSQL(const QString& nome, const QList<QPair<QString, QString>>& parametros)
-    : nome_(nome)
-    , parametros_(parametros)
+ConexaoSQL::ConexaoSQL(const QList<QPair<QString, QString>>& parametros)
+    : parametros_(parametros)
 {
 }
 

@@ -13,9 +13,8 @@
 class ConexaoSQL
 {
 public:
-    ConexaoSQL(const QString& nome, const QList<QPair<QString, QString>>& parametros);
+    explicit ConexaoSQL(const QList<QPair<QString, QString>>& parametros);
 
-    const QString& nome() const { return nome_; }
     QString parametro(const QString& nome) const;
     void definirParametro(const QString& nome, const QString& valor);
 
@@ -31,7 +30,6 @@ public:
     void executarDireto(const QString& sql);
 
 private:
-    QString nome_;
     QList<QPair<QString, QString>> parametros_;
     QString bibliotecaFornecedor_ = QStringLiteral("gds32.dll");
     std::unique_ptr<ConexaoFirebird> conexao_;

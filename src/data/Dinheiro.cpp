@@ -69,13 +69,6 @@ QString Dinheiro::formatado(bool agrupar) const
         + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
 }
 
-QString Dinheiro::textoSql() const
-{
-    const qint64 absoluto = centavos_ < 0 ? -centavos_ : centavos_;
-    return (centavos_ < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluto / 100) + QLatin1Char('.')
-        + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
-}
-
 Dinheiro Dinheiro::multiplicadoPor(qint64 numerador, qint64 denominador) const
 {
     __int128 produto = static_cast<__int128>(centavos_) * numerador;

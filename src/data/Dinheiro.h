@@ -23,8 +23,6 @@ public:
 
     // Brazilian form: "1.234,56" with grouping, "1234,56" without.
     QString formatado(bool agrupar = true) const;
-    // The form of an SQL numeric literal: "1234.56".
-    QString textoSql() const;
 
     // This amount times numerador/denominador, rounded half away from zero to a cent, once.
     Dinheiro multiplicadoPor(qint64 numerador, qint64 denominador) const;

@@ -56,10 +56,8 @@ const QString SqlMaiorPagamento = QStringLiteral("Select Max(CODPAGPED) as Maior
 
 TDM::TDM(QObject* parent)
     : QObject(parent)
-    , SQLConnection1(QStringLiteral("IBConnection"),
-                     parametrosConexao(QStringLiteral("IBConnection"), QStringLiteral("C:\\QUINTARA\\Dados\\Quintara.BD"), QString()))
-    , SQLConnection2(QStringLiteral("Interfac"),
-                     parametrosConexao(QStringLiteral("Interfac"), QStringLiteral("c:\\quintara\\interfac\\quintara.bd"),
+    , SQLConnection1(parametrosConexao(QStringLiteral("IBConnection"), QStringLiteral("C:\\QUINTARA\\Dados\\Quintara.BD"), QString()))
+    , SQLConnection2(parametrosConexao(QStringLiteral("Interfac"), QStringLiteral("c:\\quintara\\interfac\\quintara.bd"),
                                        QStringLiteral("win1252")))
     , ContasP(QStringLiteral("ContasP"), SQLConnection1,
               QStringLiteral("select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "

@@ -61,13 +61,12 @@ void TesteDinheiro::formata_data()
     QTest::addColumn<qint64>("centavos");
     QTest::addColumn<QString>("agrupado");
     QTest::addColumn<QString>("simples");
-    QTest::addColumn<QString>("sql");
 
-    QTest::newRow("zero") << qint64(0) << "0,00" << "0,00" << "0.00";
-    QTest::newRow("centavos") << qint64(5) << "0,05" << "0,05" << "0.05";
-    QTest::newRow("milhar") << qint64(123456) << "1.234,56" << "1234,56" << "1234.56";
-    QTest::newRow("milhões negativos") << qint64(-123456789) << "-1.234.567,89" << "-1234567,89" << "-1234567.89";
-    QTest::newRow("centena exata") << qint64(10000) << "100,00" << "100,00" << "100.00";
+    QTest::newRow("zero") << qint64(0) << "0,00" << "0,00";
+    QTest::newRow("centavos") << qint64(5) << "0,05" << "0,05";
+    QTest::newRow("milhar") << qint64(123456) << "1.234,56" << "1234,56";
+    QTest::newRow("milhões negativos") << qint64(-123456789) << "-1.234.567,89" << "-1234567,89";
+    QTest::newRow("centena exata") << qint64(10000) << "100,00" << "100,00";
 }
 
 void TesteDinheiro::formata()
@@ -75,11 +74,9 @@ void TesteDinheiro::formata()
     QFETCH(qint64, centavos);
     QFETCH(QString, agrupado);
     QFETCH(QString, simples);
-    QFETCH(QString, sql);
     const Dinheiro valor = Dinheiro::deCentavos(centavos);
     QCOMPARE(valor.formatado(), agrupado);
     QCOMPARE(valor.formatado(false), simples);
-    QCOMPARE(valor.textoSql(), sql);
     QCOMPARE(Dinheiro::deTexto(agrupado), std::optional<Dinheiro>(valor));
 }
 
