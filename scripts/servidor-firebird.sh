@@ -3,12 +3,13 @@
 # stations do with the central server, and gives its SYSDBA the system's password. Needs root.
 set -euo pipefail
 
-escutando() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+# The server listens on "localhost", which is ::1 or 127.0.0.1 depending on /etc/hosts.
+escutando() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null || (exec 3<>/dev/tcp/::1/3050) 2>/dev/null; }
 
 if ! escutando; then
   install -d -o firebird -g firebird -m 0770 /tmp/firebird /run/firebird3.0
-  runuser -u firebird -- env FIREBIRD_LOCK=/tmp/firebird /usr/sbin/fbguard -daemon -forever
-  for _ in $(seq 50); do escutando && break; sleep 0.2; done
+  pgrep -x fbguard > /dev/null || runuser -u firebird -- env FIREBIRD_LOCK=/tmp/firebird /usr/sbin/fbguard -daemon -forever
+  for _ in $(seq 100); do escutando && break; sleep 0.2; done
   escutando || { echo "O servidor Firebird não respondeu na porta 3050." >&2; exit 1; }
 fi
 
@@ -18,7 +19,7 @@ pasta=$(mktemp -d)
 chmod 0777 "$pasta"
 trap 'rm -rf "$pasta"' EXIT
 for senha in chavebase "$senha_do_pacote"; do
-  if printf "create database '127.0.0.1:%s/acerto.fdb' user 'SYSDBA' password '%s';\nalter user SYSDBA password 'chavebase';\ncommit;\ndrop database;\n" \
+  if printf "create database 'localhost:%s/acerto.fdb' user 'SYSDBA' password '%s';\nalter user SYSDBA password 'chavebase';\ncommit;\ndrop database;\n" \
        "$pasta" "$senha" | isql-fb -q -bail > /dev/null 2>&1; then
     exit 0
   fi

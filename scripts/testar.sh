@@ -7,7 +7,7 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 # The tests of two stations through a real server need this machine's Firebird server.
 if [ "$(id -u)" -eq 0 ]; then
   "$raiz/scripts/servidor-firebird.sh"
-  export QUINTARA_SERVIDOR_TESTE=127.0.0.1
+  export QUINTARA_SERVIDOR_TESTE=localhost
 fi
 cd "$raiz/build"
 ctest --output-on-failure
