@@ -49,6 +49,7 @@ void ClientDataSet::fetch()
     for (QList<QVariant>& values : result.linhas)
         rows_.append(Row{std::move(values), {}, Row::Status::Unchanged});
     deleted_.clear();
+    pendingRows_ = 0;
 }
 
 void ClientDataSet::open()
@@ -75,6 +76,7 @@ void ClientDataSet::close()
     state_ = State::Inactive;
     rows_.clear();
     deleted_.clear();
+    pendingRows_ = 0;
     current_ = -1;
     eof_ = true;
     modified_ = false;
@@ -260,9 +262,12 @@ void ClientDataSet::post()
         if (fields_.at(i).obrigatorio && (!v.isValid() || v.isNull()))
             fail(QStringLiteral("Field '%1' must have a value").arg(fields_.at(i).nome));
     }
-    if (state_ == State::Edit && modified_ && row.status == Row::Status::Unchanged) {
+    if (state_ == State::Insert) {
+        ++pendingRows_;
+    } else if (modified_ && row.status == Row::Status::Unchanged) {
         row.original = beforeEdit_;
         row.status = Row::Status::Modified;
+        ++pendingRows_;
     }
     beforeEdit_.clear();
     modified_ = false;
@@ -328,6 +333,7 @@ void ClientDataSet::revertPending()
         rows_.insert(std::clamp(it->position, 0, recordCount()), it->row);
     }
     deleted_.clear();
+    pendingRows_ = 0;
     current_ = rows_.isEmpty() ? -1 : std::clamp(current_, 0, recordCount() - 1);
     eof_ = rows_.isEmpty();
     if (!controlsDisabled())
@@ -351,6 +357,8 @@ void ClientDataSet::deleteRecord()
     }
     const int position = current_;
     Row removed = takeCurrentRow();
+    if (removed.status != Row::Status::Unchanged)
+        --pendingRows_;
     if (removed.status != Row::Status::Inserted) {
         if (removed.status == Row::Status::Unchanged)
             removed.original = removed.values;
@@ -363,13 +371,7 @@ void ClientDataSet::deleteRecord()
 
 int ClientDataSet::changeCount() const
 {
-    int count = static_cast<int>(deleted_.size());
-    for (int row = 0; row < recordCount(); ++row) {
-        const bool editing = row == current_ && (state_ == State::Edit || state_ == State::Insert);
-        if (rows_.at(row).status != Row::Status::Unchanged && !editing)
-            ++count;
-    }
-    return count;
+    return pendingRows_ + static_cast<int>(deleted_.size());
 }
 
 int ClientDataSet::applyUpdates(int maxErrors)
@@ -415,6 +417,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
         r.values = changes.at(c).values;
         r.original.clear();
         r.status = Row::Status::Unchanged;
+        --pendingRows_;
         if (keyChanged && !controlsDisabled())
             emit rowChanged(row);
     }

@@ -154,5 +154,6 @@ private:
     QList<QVariant> beforeEdit_;
     bool modified_ = false;
     int disableCount_ = 0;
+    int pendingRows_ = 0;  // posted rows not yet applied (inserted or modified)
     QList<ErroBanco> lastErrors_;
 };
