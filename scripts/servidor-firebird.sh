@@ -5,10 +5,12 @@ set -euo pipefail
 
 # The server listens on "localhost", which is ::1 or 127.0.0.1 depending on /etc/hosts.
 escutando() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null || (exec 3<>/dev/tcp/::1/3050) 2>/dev/null; }
+# A guard left as a zombie by an ended session does not count.
+guarda_viva() { ps -C fbguard -o stat= 2>/dev/null | grep -qv '^Z'; }
 
 if ! escutando; then
   install -d -o firebird -g firebird -m 0770 /tmp/firebird /run/firebird3.0
-  pgrep -x fbguard > /dev/null || runuser -u firebird -- env FIREBIRD_LOCK=/tmp/firebird /usr/sbin/fbguard -daemon -forever
+  guarda_viva || runuser -u firebird -- env FIREBIRD_LOCK=/tmp/firebird /usr/sbin/fbguard -daemon -forever
   for _ in $(seq 100); do escutando && break; sleep 0.2; done
   escutando || { echo "O servidor Firebird não respondeu na porta 3050." >&2; exit 1; }
 fi
