@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "GuardaErros.h"
+#include "LinhaAtual.h"
 
 DBComboBox::DBComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -14,9 +15,7 @@ void DBComboBox::ligar(ClientDataSet& dataset, const QString& campo)
 {
     dataset_ = &dataset;
     campo_ = campo;
-    connect(dataset_, &ClientDataSet::dataReset, this, &DBComboBox::mostrar);
-    connect(dataset_, &ClientDataSet::currentRowChanged, this, &DBComboBox::mostrar);
-    connect(dataset_, &ClientDataSet::rowChanged, this, &DBComboBox::mostrar);
+    seguirLinhaAtual(dataset, this, [this] { mostrar(); });
     mostrar();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "GuardaErros.h"
+#include "LinhaAtual.h"
 
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -16,9 +17,7 @@ void DBEdit::ligar(ClientDataSet& dataset, const QString& campo)
 {
     dataset_ = &dataset;
     campo_ = campo;
-    connect(dataset_, &ClientDataSet::dataReset, this, &DBEdit::mostrar);
-    connect(dataset_, &ClientDataSet::currentRowChanged, this, &DBEdit::mostrar);
-    connect(dataset_, &ClientDataSet::rowChanged, this, &DBEdit::mostrar);
+    seguirLinhaAtual(dataset, this, [this] { mostrar(); });
     mostrar();
 }
 

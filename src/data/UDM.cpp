@@ -120,10 +120,11 @@ TDM::TDM(QObject* parent)
     PlanoCT.AfterInsert = [this] { PlanoCTAfterInsert(); };
     ContasP.AfterInsert = [this] { ContasPAfterInsert(); };
     CtaReceber.AfterInsert = [this] { CtaReceberAfterInsert(); };
-    for (ClientDataSet* gravado : {&PlanoCT, &ContasP, &DadosCorr, &CtaReceber}) {
-        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado); };
+    for (ClientDataSet* gravado : {&PlanoCT, &ContasP, &DadosCorr, &CtaReceber})
         gravado->AfterDelete = [this, gravado] { aplicarEAtualizar(*gravado); };
-    }
+    for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber})
+        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado); };
+    // A payable's post is followed by the totals as well.
     ContasP.AfterPost = [this] {
         aplicarEAtualizar(ContasP);
         AtualizaTotaisPagar();
