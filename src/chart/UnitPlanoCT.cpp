@@ -83,13 +83,8 @@ TFormPlanoCT::TFormPlanoCT(QWidget* parent)
     DBGrid1->aoTeclar = [this](QKeyEvent* tecla) { return DBGrid1KeyPress(tecla); };
 
     // A new row starts in "Tipo de Despesa".
-    DM->aoInserirPlano = [this] { DBGrid1->setSelectedIndex(1); };
+    connect(DM, &TDM::planoInserido, this, [this] { DBGrid1->setSelectedIndex(1); });
     FormCreate();
-}
-
-TFormPlanoCT::~TFormPlanoCT()
-{
-    DM->aoInserirPlano = nullptr;
 }
 
 void TFormPlanoCT::FormCreate()
@@ -126,7 +121,8 @@ bool TFormPlanoCT::DBGrid1KeyPress(QKeyEvent* tecla)
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
         return false;
     executarProtegido([this] {
-        DBGrid1->gravarEdicaoDaCelula();
+        if (!DBGrid1->gravarEdicaoDaCelula())
+            return;  // the text was refused: its cell stays in edit
         const int coluna = DBGrid1->selectedIndex();
         if (coluna < UltimaColunaDoCiclo)
             DBGrid1->setSelectedIndex(coluna + 1);
@@ -157,19 +153,16 @@ void TFormPlanoCT::closeEvent(QCloseEvent* evento)
 // is shown and the window stays open until the row is corrected or cancelled (Esc).
 bool TFormPlanoCT::FormClose()
 {
-    ClientDataSet& plano = DM->PlanoCT;
-    DBGrid1->gravarEdicaoDaCelula();
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return false;
     try {
-        if (plano.state() == ClientDataSet::State::Edit || plano.state() == ClientDataSet::State::Insert)
-            plano.post();
-        else if (plano.active() && plano.changeCount() > 0 && plano.applyUpdates(-1) > 0)
-            throw plano.lastErrors().first();
+        // Closing posts the row being edited and offers again what the server refused before.
+        DM->PlanoCT.close();
     } catch (const ErroPrograma& erro) {
         Dialogos::atual().mensagem(erro.mensagem());
         DBGrid1->setFocus();
         return false;
     }
-    plano.close();
     DM->SQLConnection1.executarDireto(QStringLiteral("delete from PLANODECONTAS where DESPESA is NULL"));
     return true;
 }

@@ -13,7 +13,6 @@ class TFormPlanoCT : public QDialog
     Q_OBJECT
 public:
     explicit TFormPlanoCT(QWidget* parent = nullptr);
-    ~TFormPlanoCT() override;
 
     QLabel* Label1 = nullptr;
     QPushButton* BitBtn3 = nullptr;

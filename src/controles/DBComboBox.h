@@ -5,7 +5,8 @@ class ClientDataSet;
 
 // A drop-down bound to a field of a client dataset's current row: it shows the field's value,
 // and picking an entry (mouse or arrow keys) puts the row into edit, or starts a new row when the
-// dataset is empty, and stores the entry's text.
+// dataset is empty, and stores the entry's text. Text typed into an editable box is stored when
+// the row is posted.
 class DBComboBox : public QComboBox
 {
     Q_OBJECT
@@ -20,7 +21,9 @@ signals:
 private:
     void mostrar();
     void escolher(int indice);
+    void escreverDigitado();
 
     ClientDataSet* dataset_ = nullptr;
     QString campo_;
+    bool digitado_ = false;
 };

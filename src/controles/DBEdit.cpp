@@ -17,7 +17,12 @@ void DBEdit::ligar(ClientDataSet& dataset, const QString& campo)
 {
     dataset_ = &dataset;
     campo_ = campo;
-    seguirLinhaAtual(dataset, this, [this] { mostrar(); });
+    seguirLinhaAtual(dataset, this, [this](bool outraLinha) {
+        if (outraLinha || !isModified())
+            mostrar();
+    });
+    // A post from a button or a window's close takes what is still being typed here.
+    dataset.registerTextWriter(this, [this] { escreverNoCampo(); });
     mostrar();
 }
 
@@ -38,11 +43,20 @@ void DBEdit::mostrar()
 
 void DBEdit::gravar()
 {
+    executarProtegido([this] { escreverNoCampo(); });
+}
+
+void DBEdit::escreverNoCampo()
+{
     if (!dataset_ || !isModified())
         return;
-    executarProtegido([this] {
-        dataset_->edit();
-        dataset_->setText(campo_, text());
-        setModified(false);
-    });
+    const QString texto = text();
+    dataset_->edit();
+    setModified(false);  // shown again in the field's form once stored
+    try {
+        dataset_->setText(campo_, texto);
+    } catch (...) {
+        setModified(true);
+        throw;
+    }
 }

@@ -4,7 +4,8 @@
 class ClientDataSet;
 
 // A line edit bound to a field of a client dataset's current row. Typing puts the row into
-// edit; leaving the box (or Enter) stores the text through the field's conversion.
+// edit; leaving the box (or Enter), or a post of the row, stores the text through the field's
+// conversion.
 class DBEdit : public QLineEdit
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
 private:
     void mostrar();
     void gravar();
+    void escreverNoCampo();
 
     ClientDataSet* dataset_ = nullptr;
     QString campo_;

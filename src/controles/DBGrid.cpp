@@ -97,6 +97,15 @@ void DBGrid::currentChanged(const QModelIndex& atual, const QModelIndex& anterio
 {
     // The base class hands a cell being edited to the model first.
     QTableView::currentChanged(atual, anterior);
+    if (editorRecusado_ && !sincronizando_) {
+        // The cell left keeps its refused text in edit: the grid goes back to it.
+        QWidget* editor = editorRecusado_.data();
+        sincronizando_ = true;
+        setCurrentIndex(anterior);
+        sincronizando_ = false;
+        editor->setFocus();
+        return;
+    }
     if (atual.isValid())
         colunaSelecionada_ = atual.column();
     if (sincronizando_ || mudandoLinhas_ || !modelo_ || !atual.isValid() || atual.row() == dataset()->currentRow())
@@ -106,15 +115,28 @@ void DBGrid::currentChanged(const QModelIndex& atual, const QModelIndex& anterio
     seguirDataset();
 }
 
-void DBGrid::gravarEdicaoDaCelula()
+bool DBGrid::gravarEdicaoDaCelula()
 {
     // indexWidget also gives the editor the delegate opened on the cell.
     if (QWidget* editor = indexWidget(currentIndex()))
         commitData(editor);
+    return editorRecusado_.isNull();
+}
+
+void DBGrid::commitData(QWidget* editor)
+{
+    QTableView::commitData(editor);
+    editorRecusado_ = modelo_ && modelo_->entradaRecusada() ? editor : nullptr;
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica)
 {
+    // A refused text stays in its cell for the user to correct; Esc still drops it.
+    if (editor == editorRecusado_ && dica != QAbstractItemDelegate::RevertModelCache) {
+        editor->setFocus();
+        return;
+    }
+    editorRecusado_.clear();
     QTableView::closeEditor(editor, dica);
     // Esc in a cell cancels the row's edit, as in the grid's own Esc.
     if (dica == QAbstractItemDelegate::RevertModelCache && modelo_)

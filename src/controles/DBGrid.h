@@ -1,6 +1,7 @@
 #pragma once
 #include "ModeloGrade.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -12,6 +13,7 @@ class DelegadoGrade;
 // follows its selection. Keys: Insert opens a new row above the current one, Ctrl+Delete deletes
 // the current row after "Delete record?", Down on the last row appends a row, Esc cancels the
 // edit of the row (or the changes the server refused), and leaving a changed row posts it.
+// A text the field refuses is reported once and its cell stays in edit.
 // Errors of these operations reach the program's error handler; the grid stays usable.
 class DBGrid : public QTableView
 {
@@ -29,8 +31,9 @@ public:
     int selectedIndex() const { return colunaSelecionada_; }
     void setSelectedIndex(int coluna);
 
-    // Stores the text typed in the current cell into its field; the row stays in edit.
-    void gravarEdicaoDaCelula();
+    // Stores the text typed in the current cell into its field; the row stays in edit. False
+    // when the field refused the text: the cell stays in edit and the error has been shown.
+    bool gravarEdicaoDaCelula();
 
     // The window's own key handling, asked first (also for keys typed in a cell's editor); true
     // when it took the key.
@@ -39,6 +42,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica) override;
 
 private:
@@ -50,4 +54,5 @@ private:
     int colunaSelecionada_ = 0;
     bool sincronizando_ = false;
     bool mudandoLinhas_ = false;  // the model is adding or removing rows: the view's moves are not the user's
+    QPointer<QWidget> editorRecusado_;  // a cell editor whose text its field refused: it stays open
 };

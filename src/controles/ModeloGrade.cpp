@@ -112,11 +112,13 @@ bool ModeloGrade::setData(const QModelIndex& index, const QVariant& value, int r
     if (role != Qt::EditRole || campo < 0)
         return false;
     bool gravado = false;
+    entradaRecusada_ = true;
     executarProtegido([&] {
         if (dataset_.currentRow() != index.row())
             dataset_.moveTo(index.row());
         const Campo& definicao = dataset_.fields().at(campo);
         const QVariant novo = definicao.valorDeTexto(value.toString());
+        entradaRecusada_ = false;
         if (novo == dataset_.valueAt(dataset_.currentRow(), campo))
             return;  // unchanged: opening and leaving a cell does not put the row into edit
         dataset_.edit();

@@ -43,6 +43,8 @@ public:
     // Typing into a cell: the row becomes current and goes into edit; the text goes through the
     // field's conversion. A refused text is reported and the cell keeps its value.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Whether the last text typed into a cell was refused by its field's conversion.
+    bool entradaRecusada() const { return entradaRecusada_; }
 
 private:
     void ligarCampos();
@@ -52,4 +54,5 @@ private:
     QList<ColunaGrade> colunas_;
     QList<int> campos_;
     int linhaIndicada_ = -1;
+    bool entradaRecusada_ = false;
 };

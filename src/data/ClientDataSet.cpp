@@ -47,9 +47,14 @@ void ClientDataSet::fetch()
     rows_.clear();
     rows_.reserve(result.linhas.size());
     for (QList<QVariant>& values : result.linhas)
-        rows_.append(Row{std::move(values), {}, Row::Status::Unchanged});
+        rows_.append(newRow(std::move(values), Row::Status::Unchanged));
     deleted_.clear();
     pendingRows_ = 0;
+}
+
+ClientDataSet::Row ClientDataSet::newRow(QList<QVariant> values, Row::Status status)
+{
+    return Row{std::move(values), {}, status, nextSerial_++};
 }
 
 void ClientDataSet::open()
@@ -73,6 +78,11 @@ void ClientDataSet::close()
 {
     if (!active())
         return;
+    checkBrowseMode();
+    // Changes the server refused before are offered once more; still refused, they keep the
+    // dataset open so that the user can correct or cancel them.
+    if (changeCount() > 0 && applyUpdates(-1) > 0)
+        throw lastErrors_.first();
     state_ = State::Inactive;
     rows_.clear();
     deleted_.clear();
@@ -95,6 +105,17 @@ void ClientDataSet::requery(const QString& sql)
 
 void ClientDataSet::refresh()
 {
+    reread(QVariant());
+}
+
+void ClientDataSet::refreshKeepingRecord()
+{
+    const int key = provider_.keyIndex();
+    reread(key >= 0 && current_ >= 0 ? rows_.at(current_).values.at(key) : QVariant());
+}
+
+void ClientDataSet::reread(const QVariant& currentKey)
+{
     checkActive();
     checkBrowseMode();
     if (changeCount() > 0)
@@ -102,6 +123,15 @@ void ClientDataSet::refresh()
     const int position = current_;
     fetch();
     current_ = rows_.isEmpty() ? -1 : std::clamp(position, 0, recordCount() - 1);
+    if (currentKey.isValid()) {
+        const int key = provider_.keyIndex();
+        for (int row = 0; row < recordCount(); ++row) {
+            if (rows_.at(row).values.at(key) == currentKey) {
+                current_ = row;
+                break;
+            }
+        }
+    }
     eof_ = rows_.isEmpty();
     if (!controlsDisabled())
         emit dataReset();
@@ -122,6 +152,7 @@ void ClientDataSet::checkEditing() const
 void ClientDataSet::checkBrowseMode()
 {
     if (state_ == State::Edit || state_ == State::Insert) {
+        writeControlTexts();
         if (modified_)
             post();
         else
@@ -224,11 +255,8 @@ void ClientDataSet::startInsert(int position)
 {
     checkActive();
     checkBrowseMode();
-    Row row;
-    row.values = QList<QVariant>(fields_.size());
-    row.status = Row::Status::Inserted;
     position = std::clamp(position, 0, recordCount());
-    rows_.insert(position, row);
+    rows_.insert(position, newRow(QList<QVariant>(fields_.size()), Row::Status::Inserted));
     current_ = position;
     eof_ = false;
     modified_ = false;
@@ -238,7 +266,13 @@ void ClientDataSet::startInsert(int position)
         emit currentRowChanged(position);
         emit stateChanged();
     }
-    fire(AfterInsert);
+    try {
+        fire(AfterInsert);
+    } catch (...) {
+        // A row without its key (no key left, the server unreachable) is not left behind.
+        takeCurrentRow();
+        throw;
+    }
     fire(AfterScroll);
 }
 
@@ -256,6 +290,7 @@ void ClientDataSet::post()
 {
     checkActive();
     checkEditing();
+    writeControlTexts();
     Row& row = rows_[current_];
     for (int i = 0; i < fields_.size(); ++i) {
         const QVariant& v = row.values.at(i);
@@ -272,6 +307,7 @@ void ClientDataSet::post()
     beforeEdit_.clear();
     modified_ = false;
     state_ = State::Browse;
+    lastChangedSerial_ = row.serial;
     if (!controlsDisabled())
         emit stateChanged();
     fire(AfterPost);
@@ -357,6 +393,7 @@ void ClientDataSet::deleteRecord()
     }
     const int position = current_;
     Row removed = takeCurrentRow();
+    lastChangedSerial_ = removed.serial;
     if (removed.status != Row::Status::Unchanged)
         --pendingRows_;
     if (removed.status != Row::Status::Inserted) {
@@ -379,6 +416,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     checkActive();
     checkBrowseMode();
     lastErrors_.clear();
+    refusals_.clear();
 
     // Deletions first, then the rows in list order.
     QList<Change> changes;
@@ -405,7 +443,12 @@ int ClientDataSet::applyUpdates(int maxErrors)
     for (int c = 0; c < changes.size(); ++c) {
         const int row = rowOfChange.at(c);
         if (refusals.at(c)) {
-            lastErrors_.append(*refusals.at(c));
+            const Row& refused = row < 0 ? deleted_.at(c).row : rows_.at(row);
+            const QString what = row < 0 ? QStringLiteral("O registro %1 não foi excluído.\n%2")
+                                         : QStringLiteral("O registro %1 não foi gravado.\n%2");
+            const ErroBanco named(what.arg(rowName(refused), refusals.at(c)->mensagem()), refusals.at(c)->codigo());
+            lastErrors_.append(named);
+            refusals_.append({refused.serial, named});
             if (row < 0)
                 stillDeleted.append(deleted_.at(c));
             continue;
@@ -423,6 +466,50 @@ int ClientDataSet::applyUpdates(int maxErrors)
     }
     deleted_ = stillDeleted;
     return static_cast<int>(lastErrors_.size());
+}
+
+std::optional<ErroBanco> ClientDataSet::lastChangeRefusal() const
+{
+    for (const Refusal& refusal : refusals_)
+        if (refusal.serial == lastChangedSerial_)
+            return refusal.error;
+    return std::nullopt;
+}
+
+QString ClientDataSet::rowName(const Row& row) const
+{
+    // The key as the server knows it; the description as the user sees it.
+    const QList<QVariant>& stored = row.original.isEmpty() ? row.values : row.original;
+    const int key = provider_.keyIndex();
+    QString name = key >= 0 ? stored.at(key).toString() : QString();
+    const int description = fieldIndex(descriptionField_);
+    if (description >= 0 && !row.values.at(description).toString().isEmpty())
+        name += QStringLiteral(" (%1)").arg(row.values.at(description).toString());
+    return name;
+}
+
+void ClientDataSet::registerTextWriter(QObject* control, const std::function<void()>& write)
+{
+    textWriters_.append({control, write});
+}
+
+void ClientDataSet::writeControlTexts()
+{
+    textWriters_.removeIf([](const TextWriter& writer) { return writer.control.isNull(); });
+    const QList<TextWriter> writers = textWriters_;
+    for (const TextWriter& writer : writers)
+        if (writer.control)
+            writer.write();
+}
+
+FecharAoSair::~FecharAoSair()
+{
+    // Only read, the dataset has nothing to send: closing cannot fail but for a lost connection,
+    // which the reading itself has already reported.
+    try {
+        dataset_.close();
+    } catch (const std::exception&) {
+    }
 }
 
 void ClientDataSet::disableControls()

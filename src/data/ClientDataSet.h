@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class ConexaoSQL;
 
@@ -21,6 +23,10 @@ class ConexaoSQL;
 // row), AfterPost, AfterDelete (then AfterScroll to the row that takes its place), AfterScroll
 // whenever another row becomes current (also the first row at open, and the row current after an
 // insert is cancelled). An error raised by an event handler reaches the caller of the operation.
+//
+// Nothing typed is lost by a list change: close and requery first post the row being edited and
+// send the changes still pending; if the server refuses, the error says which row and the list
+// stays as it was.
 class ClientDataSet : public QObject
 {
     Q_OBJECT
@@ -39,12 +45,17 @@ public:
     void setFieldFormat(const QString& field, const QString& displayFormat, const QString& editMask = QString());
 
     void open();
+    // Posts the row being edited and sends what is pending first; a refusal leaves the dataset
+    // open and unchanged.
     void close();
     // Close, give the SQL source the new text, open.
     void requery(const QString& sql);
     // Re-reads every row with the current command text, keeping the row position. Refuses while
     // changes are pending.
     void refresh();
+    // The same, but the current row stays the same record (found by its key) when it is still
+    // listed; otherwise the same position.
+    void refreshKeepingRecord();
     bool active() const { return state_ != State::Inactive; }
     State state() const { return state_; }
 
@@ -75,18 +86,28 @@ public:
     bool modified() const { return modified_; }
 
     // Sends every pending change; gives the number the server refused (they stay pending, with
-    // their reasons in lastErrors()). maxErrors -1: no limit.
+    // their reasons in lastErrors(), each naming its row). maxErrors -1: no limit.
     int applyUpdates(int maxErrors);
     int changeCount() const;
     const QList<ErroBanco>& lastErrors() const { return lastErrors_; }
+    // The last apply's refusal of the row most recently posted or deleted, if it refused it.
+    std::optional<ErroBanco> lastChangeRefusal() const;
+    // The field whose text names a row in a refusal, beside its key (DESPESA for the chart).
+    void setDescriptionField(const QString& field) { descriptionField_ = field; }
     // A key for a new row, drawn when the server refuses an insert because another station
     // already used the key drawn before.
     std::function<int()> keyGenerator;
 
-    // Program walks: the controls are not updated until the last EnableControls.
+    // Program walks: the controls are not updated until the last EnableControls (see
+    // ControlesDesligados, which an error cannot leave disabled).
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // A control bound to a field registers how to store the text it still holds; a post made
+    // from code (a button, a window's close) stores it first. The registration ends with the
+    // control.
+    void registerTextWriter(QObject* control, const std::function<void()>& write);
 
     // Fields and values.
     const QList<Campo>& fields() const { return fields_; }
@@ -119,6 +140,17 @@ private:
         QList<QVariant> values;
         QList<QVariant> original;  // as read from the server, kept while the row is Modified
         Status status = Status::Unchanged;
+        quint64 serial = 0;        // tells rows apart while their positions change
+    };
+    struct Refusal
+    {
+        quint64 serial;
+        ErroBanco error;
+    };
+    struct TextWriter
+    {
+        QPointer<QObject> control;
+        std::function<void()> write;
     };
     struct DeletedRow
     {
@@ -127,6 +159,10 @@ private:
     };
 
     void fetch();
+    void reread(const QVariant& currentKey);
+    Row newRow(QList<QVariant> values, Row::Status status);
+    void writeControlTexts();
+    QString rowName(const Row& row) const;
     void checkActive() const;
     void checkEditing() const;
     void checkBrowseMode();
@@ -156,4 +192,36 @@ private:
     int disableCount_ = 0;
     int pendingRows_ = 0;  // posted rows not yet applied (inserted or modified)
     QList<ErroBanco> lastErrors_;
+    QList<Refusal> refusals_;
+    quint64 nextSerial_ = 1;
+    quint64 lastChangedSerial_ = 0;  // the row most recently posted or deleted
+    QString descriptionField_;
+    QList<TextWriter> textWriters_;
+};
+
+// Turns a dataset's controls off for a program walk and on again when the walk ends, also when
+// an error ends it.
+class ControlesDesligados
+{
+public:
+    explicit ControlesDesligados(ClientDataSet& dataset) : dataset_(dataset) { dataset_.disableControls(); }
+    ~ControlesDesligados() { dataset_.enableControls(); }
+    ControlesDesligados(const ControlesDesligados&) = delete;
+    ControlesDesligados& operator=(const ControlesDesligados&) = delete;
+
+private:
+    ClientDataSet& dataset_;
+};
+
+// Closes a dataset that was opened only to be read, when the reading ends, also by an error.
+class FecharAoSair
+{
+public:
+    explicit FecharAoSair(ClientDataSet& dataset) : dataset_(dataset) {}
+    ~FecharAoSair();
+    FecharAoSair(const FecharAoSair&) = delete;
+    FecharAoSair& operator=(const FecharAoSair&) = delete;
+
+private:
+    ClientDataSet& dataset_;
 };

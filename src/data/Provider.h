@@ -31,6 +31,8 @@ public:
 
     const QString& table() const { return table_; }
     bool canWrite() const { return !table_.isEmpty() && keyIndex_ >= 0; }
+    // Index of the key field among the dataset's fields; -1 when the dataset has none.
+    int keyIndex() const { return keyIndex_; }
 
     // Learns which fields are the update table's columns, and which one is the key.
     void describe(const QList<Campo>& fields);

@@ -2,7 +2,6 @@
 
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
-#include "Competencias.h"
 #include "Dialogos.h"
 #include "Sistema.h"
 #include "TextoSql.h"
@@ -10,6 +9,8 @@
 #include "Win1252.h"
 
 #include <QFile>
+
+#include <limits>
 
 TDM* DM = nullptr;
 
@@ -117,16 +118,21 @@ TDM::TDM(QObject* parent)
     Periodo.setFieldFormat(QStringLiteral("DATAINICIAL"), dataCurta, mascaraData);
     Periodo.setFieldFormat(QStringLiteral("DATAFINAL"), dataCurta, mascaraData);
 
+    // What names a row when the server refuses its change.
+    PlanoCT.setDescriptionField(QStringLiteral("DESPESA"));
+    ContasP.setDescriptionField(QStringLiteral("DESCRICAO"));
+    CtaReceber.setDescriptionField(QStringLiteral("FORMAPAG"));
+
     PlanoCT.AfterInsert = [this] { PlanoCTAfterInsert(); };
     ContasP.AfterInsert = [this] { ContasPAfterInsert(); };
     CtaReceber.AfterInsert = [this] { CtaReceberAfterInsert(); };
     for (ClientDataSet* gravado : {&PlanoCT, &ContasP, &DadosCorr, &CtaReceber})
-        gravado->AfterDelete = [this, gravado] { aplicarEAtualizar(*gravado); };
+        gravado->AfterDelete = [this, gravado] { aplicarEAtualizar(*gravado, false); };
     for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber})
-        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado); };
+        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado, true); };
     // A payable's post is followed by the totals as well.
     ContasP.AfterPost = [this] {
-        aplicarEAtualizar(ContasP);
+        aplicarEAtualizar(ContasP, true);
         AtualizaTotaisPagar();
     };
     ContasP.AfterScroll = [this] { AtualizaTotaisPagar(); };
@@ -162,21 +168,34 @@ int TDM::novaChave(const QString& sql, const QString& campo)
         return 1;
     const QVariant maior = resultado.linhas.at(0).at(coluna);
     bool ok = true;
-    const int valor = maior.isValid() ? maior.toInt(&ok) : 0;
-    return ok ? valor + 1 : 1;
+    const qint64 valor = maior.isValid() ? maior.toLongLong(&ok) : 0;
+    if (!ok)
+        return 1;
+    // The keys are 32-bit: past the top the next key would wrap and every insert fail.
+    if (valor >= std::numeric_limits<int>::max())
+        throw ErroPrograma(QStringLiteral("Não há mais códigos livres: o maior código já é %1.").arg(valor));
+    return static_cast<int>(valor + 1);
 }
 
-void TDM::aplicarEAtualizar(ClientDataSet& dataset)
+void TDM::aplicarEAtualizar(ClientDataSet& dataset, bool naLinhaGravada)
 {
-    if (dataset.applyUpdates(-1) > 0) {
-        // The change stays pending: the user corrects it or cancels it. The server's reason is
-        // what the user needs to read.
-        QStringList motivos;
-        for (const ErroBanco& erro : dataset.lastErrors())
-            motivos << erro.mensagem();
-        throw ErroBanco(motivos.join(QStringLiteral("\n\n")), dataset.lastErrors().first().codigo());
-    }
-    dataset.refresh();
+    dataset.applyUpdates(-1);
+    // A refused change stays pending: the user corrects it or cancels it. Only the row just
+    // posted or deleted reports its refusal here; a change refused earlier keeps waiting, and
+    // the list is not re-read over it.
+    if (const auto recusa = dataset.lastChangeRefusal())
+        throw *recusa;
+    if (dataset.changeCount() > 0)
+        return;
+    if (naLinhaGravada)
+        dataset.refreshKeepingRecord();
+    else
+        dataset.refresh();
+}
+
+UnidadeTrabalho TDM::unidadeDeTrabalho()
+{
+    return UnidadeTrabalho(SQLConnection1);
 }
 
 void TDM::PlanoCTAfterInsert()
@@ -189,8 +208,7 @@ void TDM::PlanoCTAfterInsert()
         PlanoCT.setValue(QStringLiteral("SITUACAO"), QStringLiteral("Aguardar atualização"));
         PlanoCT.setValue(QStringLiteral("FREQUENCIA"), QStringLiteral("Mensal"));
         PlanoCT.setText(QStringLiteral("DATAINICIO"), QStringLiteral("01/01/14"));
-        if (aoInserirPlano)
-            aoInserirPlano();
+        emit planoInserido();
     } catch (const std::exception&) {
     }
 }
@@ -208,8 +226,7 @@ void TDM::CtaReceberAfterInsert()
 
 void TDM::AtualizaTotaisPagar()
 {
-    if (aoAtualizarTotaisPagar)
-        aoAtualizarTotaisPagar();
+    emit totaisPagarAtualizar();
 }
 
 QString TDM::NomeUsuarioWindows() const
@@ -223,12 +240,17 @@ QString TDM::IdentificarAreaTrabalho()
 {
     EstacaoUsuario = QString();
     QString areaDeTrabalho;
-    const QString nome = maiusculasAscii(NomeUsuario);
+    // The server's upper() also folds accented letters (José is JOSÉ): the name is folded there
+    // too, so that both sides of the comparison are folded alike.
+    const ResultadoConsulta dobrado = SQLConnection1.conexao().consultar(
+        QStringLiteral("select upper(cast(? as varchar(60) character set WIN1252)) from RDB$DATABASE"), {NomeUsuario.texto()});
+    const QString nome = dobrado.linhas.at(0).at(0).toString();
+    const FecharAoSair fechar(Estacoes);
     Estacoes.requery(QStringLiteral("Select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, "
                                     "CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, "
                                     "ROTULO6, USUARIO, CNPJ, BALANCOCORRENTE  from ESTACOES where upper(USUARIO) = ")
                      + entreAspas(nome));
-    if (maiusculasAscii(Estacoes.value(QStringLiteral("USUARIO")).toString()) != nome) {
+    if (Estacoes.isEmpty() || Estacoes.value(QStringLiteral("USUARIO")).toString().toUpper() != nome.toUpper()) {
         const QString cr(QLatin1Char('\r'));
         Dialogos::atual().mensagem(
             QStringLiteral("Não foi possível selecionar uma área de trabalho para o usuário \"") + NomeUsuario.texto()
@@ -243,6 +265,5 @@ QString TDM::IdentificarAreaTrabalho()
         // The station is known now: the interface database's string names its folder.
         SQLConnection2.definirParametro(QStringLiteral("DataBase"), databaseBancoInterface(IPServidorCentral, EstacaoUsuario));
     }
-    Estacoes.close();
     return areaDeTrabalho;
 }

@@ -2,10 +2,9 @@
 #include "ClientDataSet.h"
 #include "ConexaoSQL.h"
 #include "ConsultaAvulsa.h"
+#include "UnidadeTrabalho.h"
 
 #include <QObject>
-
-#include <functional>
 
 // The data module: the program's only data layer. It owns both connections, one dataset chain
 // per kind of data and the scratch query, and the handlers that give every window the same
@@ -45,18 +44,24 @@ public:
     // no row belongs to the user.
     QString IdentificarAreaTrabalho();
 
-    // Recomputes the payables totals for the payables window, through its call-back.
+    // Recomputes the payables totals for the payables window.
     void AtualizaTotaisPagar();
 
-    // Call-backs a window registers while it is open (empty otherwise).
-    // The payables window: show the totals.
-    std::function<void()> aoAtualizarTotaisPagar;
-    // The chart-of-accounts window: a new row starts in the "Tipo de Despesa" column.
-    std::function<void()> aoInserirPlano;
+    // Several statements in one transaction on the main connection (the card pass, the monthly
+    // generation): windows never reach the driver themselves.
+    UnidadeTrabalho unidadeDeTrabalho();
+
+signals:
+    // Windows connect with themselves as the context, so no connection outlives its window.
+    // The payables totals are to be shown again.
+    void totaisPagarAtualizar();
+    // A chart row was inserted: the chart window starts it in the "Tipo de Despesa" column.
+    void planoInserido();
 
 private:
     int novaChave(const QString& sql, const QString& campo);
-    void aplicarEAtualizar(ClientDataSet& dataset);
+    // After a post the current row stays the posted record; after a delete, the same position.
+    void aplicarEAtualizar(ClientDataSet& dataset, bool naLinhaGravada);
     void PlanoCTAfterInsert();
     void ContasPAfterInsert();
     void CtaReceberAfterInsert();

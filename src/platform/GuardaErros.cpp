@@ -13,17 +13,19 @@
 
 namespace {
 
-void gravarLog(const QString& mensagem, const QString& pilha)
+// Appends the error to the log; gives why it could not, or nothing when it did.
+QString gravarLog(const QString& mensagem, const QString& pilha)
 {
     QDir().mkpath(pastaDadosUsuario());
     QFile log(arquivoLogErros());
-    if (!log.open(QIODevice::Append | QIODevice::Text)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(mensagem));
-        return;
-    }
     const QString registro = QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ')
         + mensagem + QLatin1Char('\n') + pilha + QStringLiteral("\n\n");
-    log.write(registro.toUtf8());
+    const QByteArray bytes = registro.toUtf8();
+    if (!log.open(QIODevice::Append | QIODevice::Text) || log.write(bytes) != bytes.size() || !log.flush()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(mensagem));
+        return log.errorString();
+    }
+    return QString();
 }
 
 } // namespace
@@ -35,8 +37,12 @@ QString arquivoLogErros()
 
 void relatarErro(const QString& mensagem, const QString& pilha)
 {
-    gravarLog(mensagem, pilha);
-    Dialogos::atual().erro(mensagem, pilha);
+    const QString falha = gravarLog(mensagem, pilha);
+    if (falha.isEmpty())
+        Dialogos::atual().erro(mensagem, pilha);
+    else
+        Dialogos::atual().erro(mensagem + QStringLiteral("\n\n(Este erro não pôde ser registrado em %1: %2)").arg(arquivoLogErros(), falha),
+                               pilha);
 }
 
 void executarProtegido(const std::function<void()>& acao)

@@ -8,6 +8,7 @@
 #include "GuardaErros.h"
 #include "Imagens.h"
 #include "UDM.h"
+#include "ClientDataSet.h"
 #include "UnitCtaPagar.h"
 #include "UnitCtaReceber.h"
 #include "UnitPlanoCT.h"
@@ -159,6 +160,8 @@ void TForm1::criarPainelCompetencia()
     Panel2->setStyleSheet(EstiloCabecalho);
     DBComboBox1 = controle<DBComboBox>(PainelCompetencia, "DBComboBox1", {40, 52, 185, 30});
     DBComboBox1->setEditable(true);
+    // Only list entries may be chosen: nothing typed or pasted reaches the box.
+    DBComboBox1->lineEdit()->setReadOnly(true);
     DBComboBox1->setMaxVisibleItems(14);
     DBComboBox1->installEventFilter(this);
     DBComboBox1->lineEdit()->installEventFilter(this);
@@ -235,9 +238,9 @@ void TForm1::FormActivate()
     PreencherCompetencias();
     // A database that cannot be reached is reported, and the login still covers the window.
     executarProtegido([] {
+        const FecharAoSair fechar(DM->DadosCorr);
         DM->DadosCorr.open();
         Competencia = DM->DadosCorr.value(QStringLiteral("COMPETENCIA")).toString();
-        DM->DadosCorr.close();
     });
     legendaCompetencia();
     prepararLogin();
@@ -260,12 +263,12 @@ void TForm1::DBComboBox1Change()
 void TForm1::BitBtn1Click()
 {
     Competencia = DBComboBox1->currentText();
-    try {
-        DM->DadosCorr.post();
-    } catch (const std::exception&) {
-        // Pressing OK without having picked anything does no harm.
-    }
-    DM->DadosCorr.close();
+    // Pressing OK without having picked anything does no harm; a refusal of the server while
+    // storing a chosen month is shown, and the panel stays for another try.
+    ClientDataSet& dadosCorr = DM->DadosCorr;
+    if (dadosCorr.state() == ClientDataSet::State::Edit || dadosCorr.state() == ClientDataSet::State::Insert)
+        dadosCorr.post();
+    dadosCorr.close();
     legendaCompetencia();
     // The payables window reads the month afresh.
     DM->ContasP.close();

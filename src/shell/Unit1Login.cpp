@@ -108,6 +108,7 @@ void TForm1::ValidarLogin()
         return;
     }
     ClientDataSet& usuarios = DM->Usuarios;
+    const FecharAoSair fechar(usuarios);
     usuarios.open();
     const QString nome = maiusculasAscii(EditNome->text()).left(60);
     const QString naoAutorizado = QStringLiteral("Usuário ") + EditNome->text() + QStringLiteral(" não autorizado");
@@ -147,7 +148,6 @@ void TForm1::ValidarLogin()
         setWindowTitle(QStringLiteral("  QUINTARA - Financeiro  -  Usuário: \"") + NomeUsuario.texto()
                        + QStringLiteral("\"   Estação: ") + EstacaoUsuario.texto());
     }();
-    usuarios.close();
 }
 
 void TForm1::abrirPrograma(const QString& nome)

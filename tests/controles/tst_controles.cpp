@@ -82,6 +82,7 @@ private slots:
     void navegador();
     void caixaDeEscolhaEmTabelaVazia();
     void caixaDeTexto();
+    void gravarPorCodigoLevaOQueEstaSendoDigitado();
 };
 
 void TesteControles::insertDataDigitadaESairDaLinhaGrava()
@@ -243,6 +244,42 @@ void TesteControles::caixaDeTexto()
     QCOMPARE(planoNoServidor(c.banco).at(0), QStringLiteral("1:Aluguel:2026-06-15"));
     c.dm.PlanoCT.next();
     QCOMPARE(data.text(), QStringLiteral("01/01/20"));
+}
+
+void TesteControles::gravarPorCodigoLevaOQueEstaSendoDigitado()
+{
+    // A button or a window's close posts while the text is still in the box, not yet stored.
+    Cenario c;
+    DBEdit descricao;
+    descricao.ligar(c.dm.PlanoCT, QStringLiteral("DESPESA"));
+    DBComboBox forma;
+    forma.setEditable(true);
+    forma.addItems({QStringLiteral("Boleto"), QStringLiteral("Débito automático")});
+    forma.ligar(c.dm.PlanoCT, QStringLiteral("CLASSIFICACAO"));
+    descricao.show();
+    forma.show();
+    descricao.selectAll();
+    QTest::keyClicks(&descricao, QStringLiteral("Aluguel da loja"));
+    QTest::keyClicks(forma.lineEdit(), QStringLiteral("Pix"));
+    c.dm.PlanoCT.post();
+    const auto r = c.banco.conectar()->consultar(QStringLiteral("select DESPESA, CLASSIFICACAO from PLANODECONTAS where CODPLANOCT = 1"));
+    QCOMPARE(r.linhas.at(0).at(0).toString(), QStringLiteral("Aluguel da loja"));
+    QCOMPARE(r.linhas.at(0).at(1).toString(), QStringLiteral("Pix"));
+    QVERIFY(c.dialogos.textos.isEmpty());
+
+    // A text the field refuses stops the post with the field's message; nothing is stored.
+    DBEdit data;
+    data.ligar(c.dm.PlanoCT, QStringLiteral("DATAINICIO"));
+    data.show();
+    data.selectAll();
+    QTest::keyClicks(&data, QStringLiteral("310224"));
+    try {
+        c.dm.PlanoCT.post();
+        QFAIL("gravou uma data inexistente");
+    } catch (const ErroPrograma& e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("'31/02/24' is not a valid date"));
+    }
+    QCOMPARE(planoNoServidor(c.banco).at(0), QStringLiteral("1:Aluguel da loja:2020-01-01"));
 }
 
 QTEST_MAIN(TesteControles)

@@ -82,6 +82,12 @@ private slots:
     void juncaoGravaSoAPrimeiraTabela();
     void refreshMantemAPosicao();
     void aspasDuplicadas();
+    void mudarALista_data();
+    void mudarALista();
+    void recusaNomeiaSuaLinha();
+    void chaveNoFimDaFaixa();
+    void gravarContaAtualizaOsTotais();
+    void unidadeDeTrabalho();
 };
 
 void TesteClientDataSet::init()
@@ -102,7 +108,7 @@ void TesteClientDataSet::eventosEEstadoGravadoNoServidor_data()
     QTest::newRow("inserir e gravar")
         << QStringList{"open", "next", "insert", "set DESPESA=Água", "post"}
         << QStringList{"scroll", "scroll", "insert", "scroll", "post"} << "" << QStringList{"1:Aluguel", "2:Luz", "3:Água"}
-        << "Luz"; // the refresh after the post keeps the position, in the server's order
+        << "Água"; // inserted above "Luz", listed after it once re-read: still the current row
     QTest::newRow("acrescentar e gravar")
         << QStringList{"open", "append", "set DESPESA=Gás", "post"}
         << QStringList{"scroll", "insert", "scroll", "post"} << "" << QStringList{"1:Aluguel", "2:Luz", "3:Gás"} << "Gás";
@@ -205,7 +211,7 @@ void TesteClientDataSet::padroesDeUmaLinhaNova()
     TDM dm;
     banco.ligar(dm);
     int colunaMovida = 0;
-    dm.aoInserirPlano = [&] { ++colunaMovida; };
+    QObject::connect(&dm, &TDM::planoInserido, &dm, [&] { ++colunaMovida; });
     dm.PlanoCT.open();
     dm.PlanoCT.insert();
     QCOMPARE(dm.PlanoCT.value(QStringLiteral("CLASSIFICACAO")).toString(), QStringLiteral("A pagar"));
@@ -340,7 +346,7 @@ void TesteClientDataSet::refreshMantemAPosicao()
     TDM dm;
     banco.ligar(dm);
     int totais = 0;
-    dm.aoAtualizarTotaisPagar = [&] { ++totais; };
+    QObject::connect(&dm, &TDM::totaisPagarAtualizar, &dm, [&] { ++totais; });
     dm.ContasP.requery(QStringLiteral("select * from CTAPAGAR order by CODCTAPAGAR"));
     QCOMPARE(totais, 1);
     dm.ContasP.moveTo(3);
@@ -377,6 +383,164 @@ void TesteClientDataSet::aspasDuplicadas()
         QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (1, %1)").arg(entreAspas(QStringLiteral("D'Ávila ''"))));
     dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS where DESPESA = %1").arg(entreAspas(QStringLiteral("D'Ávila ''"))));
     QCOMPARE(dm.PlanoCT.recordCount(), 1);
+}
+
+void TesteClientDataSet::mudarALista_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("dia");          // typed into the first row before the operation
+    QTest::addColumn<QString>("erro");     // empty: accepted
+    QTest::addColumn<QStringList>("noServidor");
+    QTest::addColumn<QString>("atual");    // DESPESA of the current row afterwards
+
+    // The list is ordered by description; the edited row sorts to the end.
+    const QStringList guardado{"1:Zeladoria:5", "2:Luz:10"};
+    QTest::newRow("gravar deixa a linha gravada corrente") << "post" << 5 << "" << guardado << "Zeladoria";
+    QTest::newRow("reordenar grava antes") << "requery" << 5 << "" << guardado << "Luz";
+    QTest::newRow("fechar grava antes") << "close" << 5 << "" << guardado << "";
+    const QStringList intacto{"1:Aluguel:5", "2:Luz:10"};
+    const QString recusa = QStringLiteral("O registro 1 (Zeladoria) não foi gravado.");
+    QTest::newRow("reordenar com recusa não muda a lista") << "requery" << 40 << recusa << intacto << "Zeladoria";
+    QTest::newRow("fechar com recusa não fecha") << "close" << 40 << recusa << intacto << "Zeladoria";
+}
+
+void TesteClientDataSet::mudarALista()
+{
+    QFETCH(QString, operacao);
+    QFETCH(int, dia);
+    QFETCH(QString, erro);
+    QFETCH(QStringList, noServidor);
+    QFETCH(QString, atual);
+
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
+                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)"),
+                    QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")});
+    TDM dm;
+    banco.ligar(dm);
+    const QString porDescricao = QStringLiteral("select * from PLANODECONTAS order by DESPESA");
+    dm.PlanoCT.requery(porDescricao);
+    dm.PlanoCT.edit();
+    dm.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Zeladoria"));
+    dm.PlanoCT.setValue(QStringLiteral("DIAVENCIMENTO"), dia);
+
+    QString erroVisto;
+    try {
+        if (operacao == QLatin1String("post"))
+            dm.PlanoCT.post();
+        else if (operacao == QLatin1String("requery"))
+            dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT desc"));
+        else
+            dm.PlanoCT.close();
+    } catch (const ErroBanco& e) {
+        erroVisto = e.mensagem();
+    }
+    QVERIFY2(erro.isEmpty() ? erroVisto.isEmpty() : erroVisto.startsWith(erro + QLatin1Char('\n')), qPrintable(erroVisto));
+    QVERIFY2(erro.isEmpty() || erroVisto.contains(QStringLiteral("DIA_VALIDO")), qPrintable(erroVisto));
+    QStringList linhas;
+    for (const auto& l : banco.conectar()->consultar(QStringLiteral("select CODPLANOCT, DESPESA, DIAVENCIMENTO from PLANODECONTAS order by 1")).linhas)
+        linhas << QStringLiteral("%1:%2:%3").arg(l.at(0).toString(), l.at(1).toString(), l.at(2).toString());
+    QCOMPARE(linhas, noServidor);
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("DESPESA")).toString(), atual);
+    if (!erro.isEmpty()) {
+        // Refused: the list is the one the user had, the change still pending.
+        QVERIFY(dm.PlanoCT.active());
+        QCOMPARE(dm.PlanoCT.commandText(), porDescricao);
+        QCOMPARE(dm.PlanoCT.changeCount(), 1);
+    }
+}
+
+void TesteClientDataSet::recusaNomeiaSuaLinha()
+{
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
+                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)"),
+                    QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")});
+    TDM dm;
+    banco.ligar(dm);
+    dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+    dm.PlanoCT.edit();
+    dm.PlanoCT.setValue(QStringLiteral("DIAVENCIMENTO"), 40);
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, dm.PlanoCT.post());
+
+    // Another row is saved without showing the first row's refusal, which stays pending.
+    dm.PlanoCT.next();
+    dm.PlanoCT.edit();
+    dm.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Energia"));
+    dm.PlanoCT.post();
+    QCOMPARE(planoNoServidor(banco), (QStringList{"1:Aluguel", "2:Energia"}));
+    QCOMPARE(dm.PlanoCT.changeCount(), 1);
+    QCOMPARE(dm.PlanoCT.value(QStringLiteral("DESPESA")).toString(), QStringLiteral("Energia"));
+
+    // Closing offers it again and names it.
+    try {
+        dm.PlanoCT.close();
+        QFAIL("fechou com uma alteração recusada");
+    } catch (const ErroBanco& e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("O registro 1 (Aluguel) não foi gravado.\n")), qPrintable(e.mensagem()));
+    }
+}
+
+void TesteClientDataSet::chaveNoFimDaFaixa()
+{
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, DESCRICAO) values (2147483647, 'Última')")});
+    TDM dm;
+    banco.ligar(dm);
+    dm.ContasP.open();
+    try {
+        dm.ContasP.insert();
+        QFAIL("inseriu além do maior código");
+    } catch (const ErroPrograma& e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("Não há mais códigos livres: o maior código já é 2147483647."));
+    }
+    // No row without a key is left behind.
+    QCOMPARE(dm.ContasP.recordCount(), 1);
+    QCOMPARE(dm.ContasP.state(), ClientDataSet::State::Browse);
+    QCOMPARE(dm.ContasP.value(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Última"));
+}
+
+void TesteClientDataSet::gravarContaAtualizaOsTotais()
+{
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, DESCRICAO) values (1, 'Aluguel')")});
+    TDM dm;
+    banco.ligar(dm);
+    dm.ContasP.open();
+    int totais = 0;
+    QObject::connect(&dm, &TDM::totaisPagarAtualizar, &dm, [&] { ++totais; });
+    dm.ContasP.edit();
+    dm.ContasP.setText(QStringLiteral("VALOR"), QStringLiteral("150,00"));
+    dm.ContasP.post();
+    QCOMPARE(totais, 1);  // the post itself, no row change
+}
+
+void TesteClientDataSet::unidadeDeTrabalho()
+{
+    BancoTeste banco;
+    TDM dm;
+    banco.ligar(dm);
+    const QString inserir = QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (?, ?)");
+    {
+        UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
+        ComandoFirebird comando = unidade.preparar(inserir);
+        unidade.emPontoDeSalvamento([&] { comando.executar({1, QStringLiteral("Aluguel")}); });
+        // A group that fails leaves nothing of its own, and the unit goes on.
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, unidade.emPontoDeSalvamento([&] {
+            comando.executar({2, QStringLiteral("Luz")});
+            comando.executar({1, QStringLiteral("Repetido")});
+        }));
+        unidade.emPontoDeSalvamento([&] { comando.executar({3, QStringLiteral("Água")}); });
+        QVERIFY(planoNoServidor(banco).isEmpty());  // nothing is seen before the commit
+        unidade.commit();
+    }
+    QCOMPARE(planoNoServidor(banco), (QStringList{"1:Aluguel", "3:Água"}));
+    {
+        // Without a commit nothing stays.
+        UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
+        unidade.executar(inserir, {4, QStringLiteral("Gás")});
+    }
+    QCOMPARE(planoNoServidor(banco).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TesteClientDataSet)
