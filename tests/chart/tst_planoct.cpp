@@ -1,12 +1,15 @@
 #include "BancoTeste.h"
 #include "DBGrid.h"
 #include "DialogosGravados.h"
+#include "ErroBanco.h"
 #include "UDM.h"
 #include "UnitPlanoCT.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,8 +40,9 @@ struct Janela
         janela = std::make_unique<TFormPlanoCT>();
         janela->show();
         janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     }
+    // Checked in the test itself: a failed check in a constructor would only leave it.
+    bool ativa() { return QTest::qWaitForWindowActive(janela.get()); }
     ~Janela()
     {
         janela.reset();
@@ -92,11 +96,18 @@ private slots:
     void fecharEditandoGravaALinha();
     void fecharComLinhaRecusadaMantemAJanela_data();
     void fecharComLinhaRecusadaMantemAJanela();
+    void listasDeEscolha();
+    void textoRecusadoUmErroEFicaEmEdicao();
+    void ordenarGravaOQueEstaSendoDigitado();
+    void ordenarComRecusaMantemALista();
+    void escForaDaGradeFazOsPassosDeFechamento();
+    void janelaQueNaoAbreNaoDeixaLigacao();
 };
 
 void TestePlanoCT::janelaAbertaPorCodigo()
 {
     Janela j;
+    QVERIFY(j.ativa());
     QCOMPARE(j.janela->windowTitle(), QStringLiteral(" ZUK Administrativo - Plano de Contas"));
     QCOMPARE(j.janela->size(), QSize(1153, 687));
     QCOMPARE(j.codigosNaGrade(), (QList<int>{1, 2, 3}));
@@ -125,6 +136,7 @@ void TestePlanoCT::ordens()
     QFETCH(QString, botao);
     QFETCH(QList<int>, codigos);
     Janela j({QStringLiteral("update PLANODECONTAS set VALORMEDIO12MESES = 10 where CODPLANOCT = 2")});
+    QVERIFY(j.ativa());
     j.janela->findChild<QPushButton*>(botao)->click();
     QCOMPARE(j.codigosNaGrade(), codigos);
     QCOMPARE(j.dm.PlanoCT.currentRow(), 0);
@@ -133,6 +145,7 @@ void TestePlanoCT::ordens()
 void TestePlanoCT::linhaNovaComPadroes()
 {
     Janela j;
+    QVERIFY(j.ativa());
     j.tecla(Qt::Key_Insert);
     QCOMPARE(j.grade().selectedIndex(), ColunaTipo);
     QCOMPARE(j.grade().currentIndex().column(), ColunaTipo);
@@ -147,6 +160,7 @@ void TestePlanoCT::linhaNovaComPadroes()
 void TestePlanoCT::linhaNovaVaziaSomeAoFechar()
 {
     Janela j;
+    QVERIFY(j.ativa());
     j.tecla(Qt::Key_Insert);
     j.tecla(Qt::Key_Down);  // leaving the new row stores it, without a description
     QCOMPARE(j.noServidor().size(), 4);
@@ -174,6 +188,7 @@ void TestePlanoCT::enterPercorreAsColunas()
     QFETCH(QString, texto);
     QFETCH(int, depois);
     Janela j;
+    QVERIFY(j.ativa());
     j.grade().setSelectedIndex(coluna);
     if (!texto.isEmpty())
         j.digitar(texto);
@@ -190,6 +205,7 @@ void TestePlanoCT::enterPercorreAsColunas()
 void TestePlanoCT::fecharEditandoGravaALinha()
 {
     Janela j;
+    QVERIFY(j.ativa());
     j.grade().setSelectedIndex(ColunaDescricao);
     j.digitar(QStringLiteral("Aluguel e condomínio"));  // the cell's editor is still open
     j.janela->close();
@@ -212,6 +228,7 @@ void TestePlanoCT::fecharComLinhaRecusadaMantemAJanela()
     QFETCH(QString, texto);
     QFETCH(QString, motivo);
     Janela j({QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")});
+    QVERIFY(j.ativa());
     j.grade().setSelectedIndex(coluna);
     j.digitar(texto);
     j.tecla(Qt::Key_Return);
@@ -230,6 +247,98 @@ void TestePlanoCT::fecharComLinhaRecusadaMantemAJanela()
     QCOMPARE(j.dialogos.textos.size(), 1);
     QCOMPARE(j.noServidor(QStringLiteral("CODPLANOCT, DESPESA, DIAVENCIMENTO")),
              (QStringList{"1:Aluguel:5", "2:Luz:20", "3:DAS:10"}));
+}
+
+void TestePlanoCT::listasDeEscolha()
+{
+    Janela j;
+    QVERIFY(j.ativa());
+    QCOMPARE(j.grade().colunas().at(6).listaEscolha,
+             (QStringList{"Boleto", "Depósito em conta", "Débito automático", "Em dinheiro"}));
+    QCOMPARE(j.grade().colunas().at(7).listaEscolha,
+             (QStringList{"Atualizado (pagar)", "Aguardar atualização", "Débito automático", "Ver observação"}));
+}
+
+void TestePlanoCT::textoRecusadoUmErroEFicaEmEdicao()
+{
+    Janela j;
+    QVERIFY(j.ativa());
+    j.grade().setSelectedIndex(ColunaDia);
+    j.digitar(QStringLiteral("dez"));
+    j.tecla(Qt::Key_Return);
+    QCOMPARE(j.dialogos.textos, QStringList{"'dez' is not a valid integer value"});
+    QCOMPARE(j.grade().selectedIndex(), ColunaDia);
+    QVERIFY(j.grade().indexWidget(j.grade().currentIndex()));  // still in edit, the text kept
+
+    // Clicking another cell does not leave it either, and says so once more.
+    j.grade().setCurrentIndex(j.grade().model()->index(1, ColunaDescricao));
+    QCOMPARE(j.dialogos.textos.size(), 2);
+    QCOMPARE(j.grade().currentIndex(), j.grade().model()->index(0, ColunaDia));
+
+    // Corrected, Enter stores it and moves on.
+    auto* editor = qobject_cast<QLineEdit*>(j.grade().indexWidget(j.grade().currentIndex()));
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("12"));
+    j.tecla(Qt::Key_Return);
+    QCOMPARE(j.grade().selectedIndex(), ColunaDia + 1);
+    QCOMPARE(j.dialogos.textos.size(), 2);
+    QCOMPARE(j.dm.PlanoCT.value(QStringLiteral("DIAVENCIMENTO")).toInt(), 12);
+}
+
+void TestePlanoCT::ordenarGravaOQueEstaSendoDigitado()
+{
+    Janela j;
+    QVERIFY(j.ativa());
+    j.grade().setSelectedIndex(ColunaDescricao);
+    j.digitar(QStringLiteral("Aluguel novo"));  // the cell's editor is still open
+    j.janela->BitBtn5->click();
+    QCOMPARE(j.noServidor().at(0), QStringLiteral("1:Aluguel novo"));
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TestePlanoCT::ordenarComRecusaMantemALista()
+{
+    Janela j({QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")});
+    QVERIFY(j.ativa());
+    j.grade().setSelectedIndex(ColunaDia);
+    j.digitar(QStringLiteral("40"));
+    j.tecla(Qt::Key_Return);
+    j.janela->BitBtn4->click();  // by value: would list 3, 1, 2
+    QCOMPARE(j.dialogos.textos.size(), 1);
+    QVERIFY2(j.dialogos.textos.at(0).startsWith(QStringLiteral("O registro 1 (Aluguel) não foi gravado.")),
+             qPrintable(j.dialogos.textos.at(0)));
+    QCOMPARE(j.codigosNaGrade(), (QList<int>{1, 2, 3}));
+    QCOMPARE(j.dm.PlanoCT.changeCount(), 1);
+}
+
+void TestePlanoCT::escForaDaGradeFazOsPassosDeFechamento()
+{
+    Janela j;
+    QVERIFY(j.ativa());
+    j.tecla(Qt::Key_Insert);
+    j.tecla(Qt::Key_Down);  // a row without a description is stored
+    QCOMPARE(j.noServidor().size(), 4);
+    j.janela->BitBtn5->setFocus();
+    QTest::keyClick(j.janela->BitBtn5, Qt::Key_Escape);
+    QVERIFY(!j.janela->isVisible());
+    QCOMPARE(j.noServidor(), (QStringList{"1:Aluguel", "2:Luz", "3:DAS"}));
+}
+
+void TestePlanoCT::janelaQueNaoAbreNaoDeixaLigacao()
+{
+    // A window whose creation fails leaves the data module nothing that points at it.
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    banco.executar({QStringLiteral("drop table CTAPAGAR"), QStringLiteral("drop table PLANODECONTAS")});
+    struct ModuloVisto : TDM
+    {
+        using TDM::isSignalConnected;
+    } dm;
+    banco.ligar(dm);
+    DM = &dm;
+    QVERIFY_THROWS_EXCEPTION(ErroBanco, TFormPlanoCT());
+    QVERIFY(!dm.isSignalConnected(QMetaMethod::fromSignal(&TDM::planoInserido)));
+    DM = nullptr;
 }
 
 QTEST_MAIN(TestePlanoCT)

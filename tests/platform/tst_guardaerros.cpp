@@ -3,6 +3,7 @@
 #include "ErroPrograma.h"
 #include "GuardaErros.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -24,6 +25,7 @@ private slots:
     void erroMostradoRegistradoEProgramaSegue_data();
     void erroMostradoRegistradoEProgramaSegue();
     void semErroNadaMostrado();
+    void registroQueNaoPodeSerGravadoEDito();
 };
 
 void TesteGuardaErros::erroMostradoRegistradoEProgramaSegue_data()
@@ -70,6 +72,19 @@ void TesteGuardaErros::semErroNadaMostrado()
     QCOMPARE(chamadas, 1);
     QVERIFY(dialogos.textos.isEmpty());
     QVERIFY(!QFile::exists(arquivoLogErros()));
+}
+
+void TesteGuardaErros::registroQueNaoPodeSerGravadoEDito()
+{
+    AmbienteTeste ambiente;
+    // The log's place is taken by a folder: the entry cannot be written.
+    QVERIFY(QDir().mkpath(arquivoLogErros()));
+    DialogosGravados dialogos;
+    executarProtegido(falhaProfunda);
+    QCOMPARE(dialogos.textos.size(), 1);
+    const QString texto = dialogos.textos.at(0);
+    QVERIFY2(texto.startsWith(QStringLiteral("Falha ao gravar a despesa\n\n(Este erro não pôde ser registrado em ") + arquivoLogErros()),
+             qPrintable(texto));
 }
 
 QTEST_GUILESS_MAIN(TesteGuardaErros)

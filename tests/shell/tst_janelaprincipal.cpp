@@ -1,8 +1,6 @@
 #include "Acesso.h"
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
-#include "CaminhoLocal.h"
-#include "CaminhosSistema.h"
 #include "Competencias.h"
 #include "DBComboBox.h"
 #include "DialogosGravados.h"
@@ -14,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -21,6 +20,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -71,8 +71,9 @@ struct Programa
         Form1 = janela.get();
         janela->show();
         janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     }
+    // Checked in the test itself: a failed check in a constructor would only leave it.
+    bool ativa() { return QTest::qWaitForWindowActive(janela.get()); }
     void entrar(const QString& nome = QStringLiteral("gerente"), const QString& senha = QStringLiteral("1234"))
     {
         janela->EditNome->setText(nome);
@@ -126,11 +127,14 @@ private slots:
     void competenciaVaziaPedeAntesDeAbrir();
     void janelasDeNegocio();
     void historico();
+    void ativacaoSoUmaVez();
+    void competenciaRecusadaPeloServidor();
 };
 
 void TesteJanelaPrincipal::loginAoAtivar()
 {
     Programa p;
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     QVERIFY(j.PainelLogin->isVisible());
     QCOMPARE(j.PainelLogin->geometry(), QRect(0, 0, 1129, 626));
@@ -194,6 +198,11 @@ void TesteJanelaPrincipal::login_data()
     QTest::newRow("estação de três caracteres") << QStringList{"update ESTACOES set ESTACAO = '123'"} << "gerente" << "1234"
                                                 << QStringList() << "BitBtn5" << "12"
                                                 << "  QUINTARA - Financeiro  -  Usuário: \"GERENTE\"   Estação: 12";
+    QTest::newRow("nome com acento, a estação escrita com outra caixa")
+        << QStringList{insercaoUsuario("JOSé", "1", acessoPara('J')),
+                       "insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values ('04', 'x', 'José')"}
+        << "josé" << "1" << QStringList() << "BitBtn5" << "04"
+        << "  QUINTARA - Financeiro  -  Usuário: \"JOSé\"   Estação: 04";
     QTest::newRow("nome com apóstrofo")
         << QStringList{insercaoUsuario("D'AVILA", "1", acessoPara('D')),
                        "insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values ('03', 'x', 'd''Avila')"}
@@ -212,6 +221,7 @@ void TesteJanelaPrincipal::login()
     QFETCH(QString, titulo);
 
     Programa p(preparo);
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     p.entrar(nome, senha);
 
@@ -240,6 +250,7 @@ void TesteJanelaPrincipal::login()
 void TesteJanelaPrincipal::erroDoBancoAoIdentificarAEstacaoVoltaAoLogin()
 {
     Programa p({QStringLiteral("drop table ESTACOES")});
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     p.entrar();
     QCOMPARE(p.dialogos.textos.size(), 1);
@@ -253,6 +264,7 @@ void TesteJanelaPrincipal::erroDoBancoAoIdentificarAEstacaoVoltaAoLogin()
 void TesteJanelaPrincipal::teclasDoLogin()
 {
     Programa p;
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     j.EditNome->clear();
     QTest::keyClicks(j.EditNome, QStringLiteral("gerente"));
@@ -273,6 +285,7 @@ void TesteJanelaPrincipal::teclasDoLogin()
 void TesteJanelaPrincipal::escolherCompetenciaEGuardar()
 {
     Programa p({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     QCOMPARE(Competencia.texto(), QStringLiteral("03/2026"));
     QCOMPARE(j.windowTitle(), QStringLiteral("  ZUK Administrativo - Competência 03/2026"));
@@ -284,7 +297,16 @@ void TesteJanelaPrincipal::escolherCompetenciaEGuardar()
     QCOMPARE(j.DBComboBox1->currentText(), QStringLiteral("03/2026"));
     QCOMPARE(QApplication::focusWidget(), j.DBComboBox1);
 
-    // Typing changes nothing; the arrows pick.
+    // Typing or pasting changes nothing; the arrows pick.
+    QVERIFY(j.DBComboBox1->lineEdit()->isReadOnly());
+    QApplication::clipboard()->setText(QStringLiteral("12/2099"));
+    QTest::keyClick(j.DBComboBox1->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    {
+        const std::unique_ptr<QMenu> menu(j.DBComboBox1->lineEdit()->createStandardContextMenu());
+        for (QAction* acao : menu->actions())
+            QVERIFY2(!acao->text().startsWith(QLatin1String("&Paste")) || !acao->isEnabled(), "o menu oferece colar");
+    }
+    QCOMPARE(j.DBComboBox1->currentText(), QStringLiteral("03/2026"));
     QTest::keyClicks(j.DBComboBox1, QStringLiteral("1x/"));
     QTest::keyClick(j.DBComboBox1, Qt::Key_Backspace);
     QTest::keyClick(j.DBComboBox1, Qt::Key_Delete);
@@ -311,12 +333,14 @@ void TesteJanelaPrincipal::escolherCompetenciaEGuardar()
 
     // The next start resumes in the stored month.
     p.iniciar();
+    QVERIFY(p.ativa());
     QCOMPARE(Competencia.texto(), QStringLiteral("04/2026"));
 }
 
 void TesteJanelaPrincipal::competenciaVaziaPedeAntesDeAbrir()
 {
     Programa p;
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     p.entrar();
     QVERIFY(Competencia.isEmpty());
@@ -337,6 +361,7 @@ void TesteJanelaPrincipal::competenciaVaziaPedeAntesDeAbrir()
 void TesteJanelaPrincipal::janelasDeNegocio()
 {
     Programa p({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     p.entrar();
     QCOMPARE(abrirEFechar(j.Meses1), QString());
@@ -359,6 +384,7 @@ void TesteJanelaPrincipal::janelasDeNegocio()
 void TesteJanelaPrincipal::historico()
 {
     Programa p;
+    QVERIFY(p.ativa());
     TForm1& j = *p.janela;
     j.Histricodecancelamentosdequitaes1->trigger();
     QCOMPARE(p.dialogos.textos, QStringList{"Favor fazer o login antes de continuar."});
@@ -369,7 +395,8 @@ void TesteJanelaPrincipal::historico()
     const QDate hoje = QDate::currentDate();
     const QString mm = hoje.toString(QStringLiteral("MM"));
     const QString yy = hoje.toString(QStringLiteral("yy"));
-    const QString arquivo = CaminhoLocal(caminhoHistoricoCancelamentos(QString(), mm, yy));
+    // The year comes before the month in the name; the share of this machine is under drive C.
+    const QString arquivo = p.ambiente.driveC() + QStringLiteral("/Quintara/LOG/QUITCANCEL_%1_%2.TXT").arg(yy, mm);
     QDir().mkpath(QFileInfo(arquivo).path());
     QFile log(arquivo);
     QVERIFY(log.open(QIODevice::WriteOnly));
@@ -406,6 +433,41 @@ void TesteJanelaPrincipal::historico()
     QTest::keyClicks(j.ComboBox1->lineEdit(), QStringLiteral("0"));
     QCOMPARE(p.dialogos.textos, QStringList{"Histórico de 0/ não encontrado."});
     QCOMPARE(j.ComboBox1->currentText(), QStringLiteral("0"));
+}
+
+void TesteJanelaPrincipal::ativacaoSoUmaVez()
+{
+    Programa p({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
+    QVERIFY(p.ativa());
+    TForm1& j = *p.janela;
+    p.entrar();
+    p.banco.executar({QStringLiteral("update DADOSCORR set COMPETENCIA = '07/2026'")});
+    // Another window takes the activation and gives it back: no new login, no reload.
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&outra));
+    j.activateWindow();
+    QVERIFY(p.ativa());
+    QVERIFY(!j.PainelLogin->isVisible());
+    QCOMPARE(Competencia.texto(), QStringLiteral("03/2026"));
+    QCOMPARE(j.windowTitle(), TituloGerente);
+}
+
+void TesteJanelaPrincipal::competenciaRecusadaPeloServidor()
+{
+    Programa p({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')"),
+                QStringLiteral("alter table DADOSCORR add constraint SO_ATE_ABRIL check (COMPETENCIA <> '04/2026')")});
+    QVERIFY(p.ativa());
+    TForm1& j = *p.janela;
+    p.entrar();
+    j.SelecionarCompetncia1->trigger();
+    QTest::keyClick(j.DBComboBox1, Qt::Key_Down);
+    j.BitBtn1->click();
+    QCOMPARE(p.dialogos.textos.size(), 1);
+    QVERIFY2(p.dialogos.textos.at(0).contains(QStringLiteral("SO_ATE_ABRIL")), qPrintable(p.dialogos.textos.at(0)));
+    QVERIFY(j.PainelCompetencia->isVisible());
+    QCOMPARE(p.competenciaGuardada(), QStringLiteral("03/2026"));
 }
 
 QTEST_MAIN(TesteJanelaPrincipal)
