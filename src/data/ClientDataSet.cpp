@@ -71,7 +71,7 @@ void ClientDataSet::open()
         emit stateChanged();
     }
     if (!rows_.isEmpty())
-        fire(AfterScroll);
+        scrolled();
 }
 
 void ClientDataSet::close()
@@ -166,6 +166,29 @@ void ClientDataSet::fire(const std::function<void()>& event)
         event();
 }
 
+void ClientDataSet::scrolled()
+{
+    if (walking_ > 0)
+        scrolledDuringWalk_ = true;
+    else
+        fire(AfterScroll);
+}
+
+void ClientDataSet::programWalk(const std::function<void()>& walk)
+{
+    const ControlesDesligados desligados(*this);
+    if (walking_++ == 0)
+        scrolledDuringWalk_ = false;
+    try {
+        walk();
+    } catch (...) {
+        --walking_;
+        throw;
+    }
+    if (--walking_ == 0 && scrolledDuringWalk_ && current_ >= 0)
+        fire(AfterScroll);
+}
+
 void ClientDataSet::scrollTo(int row)
 {
     checkActive();
@@ -178,7 +201,7 @@ void ClientDataSet::scrollTo(int row)
     current_ = row;
     if (!controlsDisabled())
         emit currentRowChanged(current_);
-    fire(AfterScroll);
+    scrolled();
 }
 
 void ClientDataSet::first()
@@ -273,7 +296,7 @@ void ClientDataSet::startInsert(int position)
         takeCurrentRow();
         throw;
     }
-    fire(AfterScroll);
+    scrolled();
 }
 
 void ClientDataSet::insert()
@@ -319,7 +342,7 @@ void ClientDataSet::cancel()
     if (state_ == State::Insert) {
         takeCurrentRow();
         if (current_ >= 0)
-            fire(AfterScroll);
+            scrolled();
     } else if (state_ == State::Edit) {
         rows_[current_].values = beforeEdit_;
         beforeEdit_.clear();
@@ -375,7 +398,7 @@ void ClientDataSet::revertPending()
     if (!controlsDisabled())
         emit dataReset();
     if (current_ >= 0)
-        fire(AfterScroll);
+        scrolled();
 }
 
 void ClientDataSet::deleteRecord()
@@ -403,7 +426,7 @@ void ClientDataSet::deleteRecord()
     }
     fire(AfterDelete);
     if (current_ >= 0)
-        fire(AfterScroll);
+        scrolled();
 }
 
 int ClientDataSet::changeCount() const

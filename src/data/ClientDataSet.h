@@ -104,6 +104,10 @@ public:
     void enableControls();
     bool controlsDisabled() const { return disableCount_ > 0; }
 
+    // A walk made by the program (a generation, a listing, an export): the controls are off, and
+    // the after-scroll work waits for the end of the walk, when it runs once.
+    void programWalk(const std::function<void()>& walk);
+
     // A control bound to a field registers how to store the text it still holds; a post made
     // from code (a button, a window's close) stores it first. The registration ends with the
     // control.
@@ -172,6 +176,8 @@ private:
     // Takes the current row out of the list (the state goes back to browse) and gives it.
     Row takeCurrentRow();
     void fire(const std::function<void()>& event);
+    // Raises AfterScroll, or notes it for the end of a program walk.
+    void scrolled();
     int requireField(const QString& field) const;
 
     QString name_;
@@ -190,6 +196,8 @@ private:
     QList<QVariant> beforeEdit_;
     bool modified_ = false;
     int disableCount_ = 0;
+    int walking_ = 0;
+    bool scrolledDuringWalk_ = false;
     int pendingRows_ = 0;  // posted rows not yet applied (inserted or modified)
     QList<ErroBanco> lastErrors_;
     QList<Refusal> refusals_;

@@ -126,8 +126,14 @@ TDM::TDM(QObject* parent)
     PlanoCT.AfterInsert = [this] { PlanoCTAfterInsert(); };
     ContasP.AfterInsert = [this] { ContasPAfterInsert(); };
     CtaReceber.AfterInsert = [this] { CtaReceberAfterInsert(); };
-    for (ClientDataSet* gravado : {&PlanoCT, &ContasP, &DadosCorr, &CtaReceber})
+    for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber})
         gravado->AfterDelete = [this, gravado] { aplicarEAtualizar(*gravado, false); };
+    // Deleting the last payable leaves no row to move to: the totals follow all the same.
+    ContasP.AfterDelete = [this] {
+        aplicarEAtualizar(ContasP, false);
+        if (ContasP.isEmpty())
+            AtualizaTotaisPagar();
+    };
     for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber})
         gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado, true); };
     // A payable's post is followed by the totals as well.
@@ -226,7 +232,7 @@ void TDM::CtaReceberAfterInsert()
 
 void TDM::AtualizaTotaisPagar()
 {
-    emit totaisPagarAtualizar();
+    emit totaisPagar(calcularTotaisPagar(SQLConnection1.conexao(), Competencia.texto().left(10)));
 }
 
 QString TDM::NomeUsuarioWindows() const

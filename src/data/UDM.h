@@ -2,6 +2,7 @@
 #include "ClientDataSet.h"
 #include "ConexaoSQL.h"
 #include "ConsultaAvulsa.h"
+#include "TotaisPagar.h"
 #include "UnidadeTrabalho.h"
 
 #include <QObject>
@@ -44,7 +45,7 @@ public:
     // no row belongs to the user.
     QString IdentificarAreaTrabalho();
 
-    // Recomputes the payables totals for the payables window.
+    // Recomputes the payables totals of the competência for the payables window.
     void AtualizaTotaisPagar();
 
     // Several statements in one transaction on the main connection (the card pass, the monthly
@@ -53,8 +54,8 @@ public:
 
 signals:
     // Windows connect with themselves as the context, so no connection outlives its window.
-    // The payables totals are to be shown again.
-    void totaisPagarAtualizar();
+    // The payables totals, computed again.
+    void totaisPagar(const TotaisPagar& totais);
     // A chart row was inserted: the chart window starts it in the "Tipo de Despesa" column.
     void planoInserido();
 

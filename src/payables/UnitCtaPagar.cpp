@@ -1,11 +1,544 @@
 #include "UnitCtaPagar.h"
 
+#include "Competencias.h"
+#include "DBComboBox.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "Dialogos.h"
+#include "ErroPrograma.h"
+#include "GeracaoMensal.h"
+#include "GuardaErros.h"
+#include "TextoSql.h"
+#include "UDM.h"
 #include "ValoresGlobais.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString CamposCtaPagar;
+
+namespace {
+
+const QString OrdemPadrao = QStringLiteral("' order by VENCIMENTO, DESCRICAO");
+const QStringList Situacoes = {QStringLiteral("Pago"), QStringLiteral("Atualizado (pagar)"), QStringLiteral("Aguardar atualização"),
+                               QStringLiteral("Débito automático"), QStringLiteral("Ver observação")};
+constexpr int ColunaSituacao = 3;
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& estilo = QString())
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;") + estilo);
+    return b;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QLatin1String(nome));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A total as the labels and messages show it: "###,###,##0.00" with the Brazilian marks.
+QString textoTotal(const Dinheiro& valor)
+{
+    return valor.formatado(true).left(20);
+}
+
+} // namespace
 
 TFormCtaPagar::TFormCtaPagar(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormCtaPagar"));
-    setWindowTitle(QStringLiteral("   ZUK Administrativo - Contas a Pagar - Competência: ") + Competencia.texto());
+    criarControles();
+    criarPainelInclusao();
+    connect(DM, &TDM::totaisPagar, this, &TFormCtaPagar::mostrarTotais);
+    DBGrid1->ligar(DM->ContasP, {
+                                    {QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento"), 80},
+                                    {QStringLiteral("DESCRICAO"), QStringLiteral("Despesa"), 244},
+                                    {QStringLiteral("VALOR"), QStringLiteral("Valor R$"), 100},
+                                    {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 140, Situacoes},
+                                    {QStringLiteral("VALORPAGO"), QStringLiteral("Val pago"), 100},
+                                    {QStringLiteral("DATAPAGTO"), QStringLiteral("Data Pagto"), 80},
+                                    {QStringLiteral("OBSERVACOES"), QStringLiteral("Observações"), 269},
+                                });
+    DBEdit1->ligar(DM->ContasP, QStringLiteral("DESCRICAO"));
+    DBEdit2->ligar(DM->ContasP, QStringLiteral("VALOR"));
+    DBEdit4->ligar(DM->ContasP, QStringLiteral("VENCIMENTO"));
+    DBEdit3->ligar(DM->ContasP, QStringLiteral("COMPETENCIA"));
+    DBComboBox1->ligar(DM->ContasP, QStringLiteral("SITUACAO"));
+    DBEdit6->ligar(DM->ContasP, QStringLiteral("OBSERVACOES"));
+    FormCreate();
+    if (const QScreen* tela = QApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+void TFormCtaPagar::criarControles()
+{
+    Label2 = rotulo(this, "Label2", QStringLiteral("Competência:"));
+    LabelCompetencia = rotulo(this, "LabelCompetencia", QString());
+    LabelCompetencia->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: navy;"));
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setArrowType(Qt::LeftArrow);
+    SpeedButton1->setToolTip(QStringLiteral("Mês anterior"));
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setArrowType(Qt::RightArrow);
+    SpeedButton2->setToolTip(QStringLiteral("Mês seguinte"));
+    BitBtn6 = botao(this, "BitBtn6", QStringLiteral("Carregar despesas do mês"), QStringLiteral("color: darkgreen;"));
+    Label1 = rotulo(this, "Label1", QStringLiteral("Ordenar por:"));
+    BitBtn3 = botao(this, "BitBtn3", QStringLiteral("> Dia Vencim."));
+    BitBtn2 = botao(this, "BitBtn2", QStringLiteral("> Despesa"));
+    BitBtn4 = botao(this, "BitBtn4", QStringLiteral("> Valor R$"));
+    BitBtn5 = botao(this, "BitBtn5", QStringLiteral("> Data Pagto"));
+    BitBtn7 = botao(this, "BitBtn7", QStringLiteral("Incluir uma nova despesa"), QStringLiteral("color: navy;"));
+    BitBtn13 = botao(this, "BitBtn13", QStringLiteral("Imprimir"));
+    btn1 = botao(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
+    BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // Listing and spreadsheet export come with the output subsystem.
+    BitBtn13->setEnabled(false);
+    btn1->setEnabled(false);
+
+    DBGrid1 = new DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Label10 = rotulo(this, "Label10", QStringLiteral("Desp. total do mês (R$)"));
+    DespesaTotal = rotulo(this, "DespesaTotal", QStringLiteral("0.00"));
+    Label11 = rotulo(this, "Label11", QStringLiteral("Total a pagar do mês (R$)"));
+    TotalAPagar = rotulo(this, "TotalAPagar", QStringLiteral("0.00"));
+    Label12 = rotulo(this, "Label12", QStringLiteral("Total pago no mês (R$) "));
+    TotalPago = rotulo(this, "TotalPago", QStringLiteral("0.00"));
+    Label14 = rotulo(this, "Label14", QStringLiteral("Total a pagar até final do ano (R$)"));
+    APagarAteFinalAno = rotulo(this, "APagarAteFinalAno", QStringLiteral("0.00"));
+    for (QLabel* valor : {DespesaTotal, TotalAPagar, TotalPago, APagarAteFinalAno}) {
+        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        valor->setMinimumWidth(140);
+        valor->setFrameShape(QFrame::StyledPanel);
+        valor->setStyleSheet(QStringLiteral("font-weight: bold; padding: 2px 6px; background: white;"));
+    }
+    Label9 = rotulo(this, "Label9", QStringLiteral("<Ctrl><Del> exclui a despesa selecionada"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* nome, const QString& texto, void (TFormCtaPagar::*acao)()) {
+        QAction* a = PopupMenu1->addAction(texto);
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this, [this, acao] { executarProtegido([this, acao] { (this->*acao)(); }); });
+        return a;
+    };
+    Quitarestadespesa1 = item("Quitarestadespesa1", QStringLiteral("Quitar esta despesa"), &TFormCtaPagar::Quitarestadespesa1Click);
+    Cancelarquitaodestadespesa1 = item("Cancelarquitaodestadespesa1", QStringLiteral("Cancelar quitação desta despesa"),
+                                       &TFormCtaPagar::Cancelarquitaodestadespesa1Click);
+    Mostrarsomenteodiaselecionado1 = item("Mostrarsomenteodiaselecionado1", QStringLiteral("Mostrar somente o dia selecionado"),
+                                          &TFormCtaPagar::Mostrarsomenteodiaselecionado1Click);
+    Mostraromsinteiro1 = item("Mostraromsinteiro1", QStringLiteral("Mostrar o mês inteiro"), &TFormCtaPagar::FormCreate);
+    otalapagarnoms1 = PopupMenu1->addAction(QStringLiteral("Total a pagar no mês"));
+    otalpagonoms1 = PopupMenu1->addAction(QStringLiteral("Total pago no mês"));
+    ValorTotalcomvencimentonomscorrente1 = PopupMenu1->addAction(QStringLiteral("Despesa Total do mês corrente"));
+    otalapagarnoms1->setObjectName(QStringLiteral("otalapagarnoms1"));
+    otalpagonoms1->setObjectName(QStringLiteral("otalpagonoms1"));
+    ValorTotalcomvencimentonomscorrente1->setObjectName(QStringLiteral("ValorTotalcomvencimentonomscorrente1"));
+    // The first and the third message begin with the same words.
+    const QString aPagar = QStringLiteral("Valor total a pagar do mês ");
+    connect(otalapagarnoms1, &QAction::triggered, this, [this, aPagar] { executarProtegido([&] { mostrarTotal(0, aPagar); }); });
+    connect(otalpagonoms1, &QAction::triggered, this,
+            [this] { executarProtegido([&] { mostrarTotal(1, QStringLiteral("Valor total pago no mês ")); }); });
+    connect(ValorTotalcomvencimentonomscorrente1, &QAction::triggered, this,
+            [this, aPagar] { executarProtegido([&] { mostrarTotal(2, aPagar); }); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(ponto)); });
+
+    auto topo = new QHBoxLayout;
+    topo->addWidget(Label2);
+    topo->addWidget(SpeedButton1);
+    topo->addWidget(LabelCompetencia);
+    topo->addWidget(SpeedButton2);
+    topo->addSpacing(16);
+    topo->addWidget(BitBtn6);
+    topo->addWidget(BitBtn7);
+    topo->addStretch();
+    topo->addWidget(BitBtn13);
+    topo->addWidget(btn1);
+    topo->addWidget(BitBtn1);
+    auto ordem = new QHBoxLayout;
+    ordem->addWidget(Label1);
+    for (QPushButton* b : {BitBtn3, BitBtn2, BitBtn4, BitBtn5})
+        ordem->addWidget(b);
+    ordem->addStretch();
+    auto totais = new QGridLayout;
+    int coluna = 0;
+    for (auto [rotuloTotal, valor] : {std::pair{Label10, DespesaTotal}, std::pair{Label11, TotalAPagar}, std::pair{Label12, TotalPago},
+                                      std::pair{Label14, APagarAteFinalAno}}) {
+        totais->addWidget(rotuloTotal, 0, coluna);
+        totais->addWidget(valor, 1, coluna++);
+    }
+    totais->setColumnStretch(coluna, 1);
+    totais->addWidget(Label9, 1, coluna, Qt::AlignRight);
+    auto tudo = new QVBoxLayout(this);
+    tudo->addLayout(topo);
+    tudo->addLayout(ordem);
+    tudo->addWidget(DBGrid1, 1);
+    tudo->addLayout(totais);
+
+    auto ligar = [this](QAbstractButton* b, void (TFormCtaPagar::*acao)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, acao] { executarProtegido([this, acao] { (this->*acao)(); }); });
+    };
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { executarProtegido([this] { deslocarMes(-1); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { executarProtegido([this] { deslocarMes(+1); }); });
+    ligar(BitBtn6, &TFormCtaPagar::BitBtn6Click);
+    ligar(BitBtn7, &TFormCtaPagar::BitBtn7Click);
+    const QList<std::pair<QPushButton*, QString>> ordens = {
+        {BitBtn3, OrdemPadrao},
+        {BitBtn2, QStringLiteral("' order by DESCRICAO, VENCIMENTO")},
+        {BitBtn4, QStringLiteral("' order by VALOR, VENCIMENTO")},
+        {BitBtn5, QStringLiteral("' order by DATAPAGTO, VENCIMENTO")},
+    };
+    for (const auto& [b, clausula] : ordens)
+        connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listarMes(clausula); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TFormCtaPagar::criarPainelInclusao()
+{
+    Painel_Incluir_Despesa = new QFrame(this);
+    Painel_Incluir_Despesa->setObjectName(QStringLiteral("Painel_Incluir_Despesa"));
+    Painel_Incluir_Despesa->setFrameShape(QFrame::StyledPanel);
+    Painel_Incluir_Despesa->setFrameShadow(QFrame::Raised);
+    Painel_Incluir_Despesa->setAutoFillBackground(true);
+    Painel_Incluir_Despesa->hide();
+    Panel1 = rotulo(Painel_Incluir_Despesa, "Panel1", QStringLiteral("Inclusão de nova despesa na tabela de contas a pagar"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 12pt; padding: 8px;"));
+
+    auto campo = [this](const char* nome) {
+        auto* e = new DBEdit(Painel_Incluir_Despesa);
+        e->setObjectName(QLatin1String(nome));
+        e->installEventFilter(this);
+        return e;
+    };
+    DBEdit1 = campo("DBEdit1");
+    DBEdit2 = campo("DBEdit2");
+    DBEdit4 = campo("DBEdit4");
+    DBEdit3 = campo("DBEdit3");
+    DBComboBox1 = new DBComboBox(Painel_Incluir_Despesa);
+    DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
+    DBComboBox1->setEditable(true);
+    DBComboBox1->addItems(Situacoes);
+    DBComboBox1->installEventFilter(this);
+    DBComboBox1->lineEdit()->installEventFilter(this);
+    DBEdit6 = campo("DBEdit6");
+    BitBtn8 = botao(Painel_Incluir_Despesa, "BitBtn8", QStringLiteral("Salvar e sair"), QStringLiteral("color: darkgreen;"));
+    BitBtn9 = botao(Painel_Incluir_Despesa, "BitBtn9", QStringLiteral("Cancelar e sair"), QStringLiteral("color: red;"));
+
+    auto* grade = new QGridLayout;
+    const QList<std::pair<QString, QWidget*>> linhas = {
+        {QStringLiteral("Descrição"), DBEdit1}, {QStringLiteral("Valor"), DBEdit2},           {QStringLiteral("Vencimento"), DBEdit4},
+        {QStringLiteral("Competência"), DBEdit3}, {QStringLiteral("Situação"), DBComboBox1}, {QStringLiteral("Observação"), DBEdit6},
+    };
+    int linha = 0;
+    for (const auto& [texto, controle] : linhas) {
+        auto* l = new QLabel(texto, Painel_Incluir_Despesa);
+        l->setBuddy(controle);
+        grade->addWidget(l, linha, 0, Qt::AlignRight);
+        grade->addWidget(controle, linha++, 1);
+    }
+    DBEdit2->setMaximumWidth(160);
+    DBEdit4->setMaximumWidth(110);
+    DBEdit3->setMaximumWidth(110);
+    DBComboBox1->setMaximumWidth(260);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BitBtn8);
+    botoes->addWidget(BitBtn9);
+    auto* coluna = new QVBoxLayout(Painel_Incluir_Despesa);
+    coluna->setContentsMargins(0, 0, 0, 24);
+    coluna->addWidget(Panel1);
+    auto* miolo = new QVBoxLayout;
+    miolo->setContentsMargins(120, 40, 120, 0);
+    miolo->addLayout(grade);
+    miolo->addSpacing(24);
+    miolo->addLayout(botoes);
+    miolo->addStretch();
+    coluna->addLayout(miolo);
+
+    // Tab order as the panel lists its fields.
+    QWidget* anterior = DBEdit1;
+    for (QWidget* proximo : {static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(DBEdit4), static_cast<QWidget*>(DBEdit3),
+                             static_cast<QWidget*>(DBComboBox1), static_cast<QWidget*>(DBEdit6), static_cast<QWidget*>(BitBtn8),
+                             static_cast<QWidget*>(BitBtn9)}) {
+        setTabOrder(anterior, proximo);
+        anterior = proximo;
+    }
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn8Click(); }); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn9Click(); }); });
+}
+
+void TFormCtaPagar::FormCreate()
+{
+    {
+        const FecharAoSair fechar(DM->DadosCorr);
+        DM->DadosCorr.open();
+        Competencia = DM->DadosCorr.value(QStringLiteral("COMPETENCIA")).toString();
+    }
+    LabelCompetencia->setText(Competencia);
     resize(1153, 687);
+    CamposCtaPagar = QStringLiteral("CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
+                                    "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES");
+    listarMes(OrdemPadrao);
+}
+
+void TFormCtaPagar::legenda()
+{
+    setWindowTitle((QStringLiteral("   ZUK Administrativo - Contas a Pagar - Competência: ") + Competencia.texto()).left(84));
+}
+
+void TFormCtaPagar::changeEvent(QEvent* evento)
+{
+    QDialog::changeEvent(evento);
+    // Activation runs once, when the window first becomes active; a message box over it does
+    // not run it again.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !ativada_) {
+        ativada_ = true;
+        executarProtegido([this] { FormActivate(); });
+    }
+}
+
+void TFormCtaPagar::FormActivate()
+{
+    legenda();
+    DBGrid1->setFocus();
+    DBGrid1->setSelectedIndex(ColunaSituacao);
+}
+
+// The month list, as every sort and step shows it. What is still being typed in a cell goes
+// with its row, which the re-query posts first.
+void TFormCtaPagar::listarMes(const QString& ordem)
+{
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return;
+    // Each order clause begins with the quote that closes the competência.
+    DM->ContasP.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where COMPETENCIA = ")
+                        + entreAspas(Competencia).chopped(1) + ordem);
+}
+
+void TFormCtaPagar::deslocarMes(int passo)
+{
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return;
+    ClientDataSet& contas = DM->ContasP;
+    const QVariant descricao = contas.active() ? contas.value(QStringLiteral("DESCRICAO")) : QVariant();
+    const QString anterior = Competencia;
+    Competencia = DeslocarCompetencia(passo);
+    try {
+        listarMes(OrdemPadrao);
+    } catch (...) {
+        // The list could not change (a pending change refused): the month stays.
+        Competencia = anterior;
+        throw;
+    }
+    if (!contas.isEmpty() && descricao.isValid())
+        contas.locate(QStringLiteral("DESCRICAO"), descricao);
+    ClientDataSet& dadosCorr = DM->DadosCorr;
+    {
+        const FecharAoSair fechar(dadosCorr);
+        dadosCorr.open();
+        dadosCorr.edit();
+        dadosCorr.setValue(QStringLiteral("COMPETENCIA"), Competencia.texto());
+        dadosCorr.post();
+    }
+    LabelCompetencia->setText(Competencia);
+    legenda();
+    DM->AtualizaTotaisPagar();
+}
+
+void TFormCtaPagar::mostrarTotais(const TotaisPagar& totais)
+{
+    TotalAPagar->setText(textoTotal(totais.aPagar));
+    TotalPago->setText(textoTotal(totais.pago));
+    DespesaTotal->setText(textoTotal(totais.despesaTotal));
+    APagarAteFinalAno->setText(textoTotal(totais.aPagarAteFinalAno));
+}
+
+void TFormCtaPagar::mostrarTotal(int qual, const QString& inicio)
+{
+    const QString c = LabelCompetencia->text().left(10);
+    const TotaisPagar totais = calcularTotaisPagar(DM->SQLConnection1.conexao(), c);
+    const Dinheiro valor = qual == 0 ? totais.aPagar : qual == 1 ? totais.pago : totais.despesaTotal;
+    Dialogos::atual().mensagem(inicio + c + QStringLiteral(": R$ ") + textoTotal(valor));
+}
+
+void TFormCtaPagar::BitBtn6Click()
+{
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return;
+    // The list's own pending change goes first, as before every change of the list.
+    if (DM->ContasP.active())
+        DM->ContasP.close();
+    const ResultadoGeracao resultado = gerarDespesasDoMes(*DM, Competencia);
+    // The month as the server now holds it, unordered.
+    DM->ContasP.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where COMPETENCIA = ")
+                        + entreAspas(Competencia));
+    DBGrid1->setFocus();
+    DBGrid1->setSelectedIndex(ColunaSituacao);
+    if (!resultado.falha.isEmpty())
+        Dialogos::atual().mensagem(resultado.falha);
+}
+
+void TFormCtaPagar::Quitarestadespesa1Click()
+{
+    ClientDataSet& contas = DM->ContasP;
+    if (!contas.active() || contas.isEmpty())
+        return;
+    contas.edit();
+    // Paid on the due date, not today.
+    contas.setValue(QStringLiteral("DATAPAGTO"), contas.value(QStringLiteral("VENCIMENTO")));
+    contas.setValue(QStringLiteral("VALORPAGO"), contas.value(QStringLiteral("VALOR")));
+    contas.setValue(QStringLiteral("SITUACAOORIGINAL"), contas.value(QStringLiteral("SITUACAO")));
+    contas.setValue(QStringLiteral("SITUACAO"), QStringLiteral("Pago"));
+    contas.post();
+}
+
+void TFormCtaPagar::Cancelarquitaodestadespesa1Click()
+{
+    ClientDataSet& contas = DM->ContasP;
+    if (!contas.active() || contas.isEmpty())
+        return;
+    contas.edit();
+    contas.setValue(QStringLiteral("DATAPAGTO"), QVariant());
+    contas.setValue(QStringLiteral("VALORPAGO"), QVariant());
+    contas.setValue(QStringLiteral("SITUACAO"), contas.value(QStringLiteral("SITUACAOORIGINAL")));
+    contas.post();
+}
+
+void TFormCtaPagar::Mostrarsomenteodiaselecionado1Click()
+{
+    ClientDataSet& contas = DM->ContasP;
+    if (!contas.active() || contas.isEmpty())
+        return;
+    const QDate dia = contas.value(QStringLiteral("VENCIMENTO")).toDate();
+    if (!dia.isValid())
+        return;
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return;
+    // Payables of other competências due that day are listed too.
+    contas.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where VENCIMENTO = '")
+                   + dia.toString(QStringLiteral("MM/dd/yy")) + QStringLiteral("' order by VENCIMENTO, DESCRICAO"));
+}
+
+void TFormCtaPagar::BitBtn7Click()
+{
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return;
+    ClientDataSet& contas = DM->ContasP;
+    contas.append();
+    contas.setValue(QStringLiteral("CODPLANOCT"), 0);
+    Painel_Incluir_Despesa->setGeometry(40, 77, 1049, 558);
+    Painel_Incluir_Despesa->show();
+    Painel_Incluir_Despesa->raise();
+    DBEdit1->setFocus();
+}
+
+void TFormCtaPagar::BitBtn8Click()
+{
+    // A row the server refused before is posted again as it stands now.
+    DM->ContasP.edit();
+    DM->ContasP.post();
+    Painel_Incluir_Despesa->hide();
+    DBGrid1->setFocus();
+}
+
+void TFormCtaPagar::BitBtn9Click()
+{
+    DM->ContasP.cancel();
+    Painel_Incluir_Despesa->hide();
+    DBGrid1->setFocus();
+}
+
+void TFormCtaPagar::DBEdit4Exit()
+{
+    // Only the month of the due date is compared with the competência's; an empty date differs.
+    if (DBEdit4->text().mid(3, 2) == DBEdit3->text().left(2))
+        return;
+    Dialogos::atual().mensagem(QStringLiteral("O vencimento está fora do período de competência da despesa."));
+    // Back to the date once the focus change under way is over.
+    QTimer::singleShot(0, DBEdit4, [this] { DBEdit4->setFocus(); });
+}
+
+bool TFormCtaPagar::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && objeto == DBEdit4 && Painel_Incluir_Despesa->isVisible()) {
+        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason)
+            executarProtegido([this] { DBEdit4Exit(); });
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return QDialog::eventFilter(objeto, evento);
+    // Enter moves through the panel's fields; from the last it goes back to the first.
+    if (objeto == DBEdit6) {
+        DBEdit1->setFocus();
+        return true;
+    }
+    if (objeto == DBEdit1 || objeto == DBEdit2 || objeto == DBEdit4 || objeto == DBEdit3 || objeto == DBComboBox1
+        || objeto == DBComboBox1->lineEdit()) {
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFormCtaPagar::reject()
+{
+    close();
+}
+
+void TFormCtaPagar::closeEvent(QCloseEvent* evento)
+{
+    bool fechar = true;
+    executarProtegido([&] { fechar = FormClose(); });
+    if (!fechar) {
+        evento->ignore();
+        return;
+    }
+    evento->accept();
+    done(QDialog::Rejected);
+}
+
+// Closing stores the row being edited. A change the server (or a required field) refuses is
+// not dropped: its reason is shown and the window stays open until it is corrected or
+// cancelled (Esc).
+bool TFormCtaPagar::FormClose()
+{
+    if (!DBGrid1->gravarEdicaoDaCelula())
+        return false;
+    try {
+        DM->ContasP.close();
+    } catch (const ErroPrograma& erro) {
+        Dialogos::atual().mensagem(erro.mensagem());
+        return false;
+    }
+    return true;
 }

@@ -87,6 +87,7 @@ private slots:
     void recusaNomeiaSuaLinha();
     void chaveNoFimDaFaixa();
     void gravarContaAtualizaOsTotais();
+    void percursoDoProgramaAtualizaOsTotaisUmaVez();
     void unidadeDeTrabalho();
 };
 
@@ -346,7 +347,7 @@ void TesteClientDataSet::refreshMantemAPosicao()
     TDM dm;
     banco.ligar(dm);
     int totais = 0;
-    QObject::connect(&dm, &TDM::totaisPagarAtualizar, &dm, [&] { ++totais; });
+    QObject::connect(&dm, &TDM::totaisPagar, &dm, [&] { ++totais; });
     dm.ContasP.requery(QStringLiteral("select * from CTAPAGAR order by CODCTAPAGAR"));
     QCOMPARE(totais, 1);
     dm.ContasP.moveTo(3);
@@ -508,11 +509,31 @@ void TesteClientDataSet::gravarContaAtualizaOsTotais()
     banco.ligar(dm);
     dm.ContasP.open();
     int totais = 0;
-    QObject::connect(&dm, &TDM::totaisPagarAtualizar, &dm, [&] { ++totais; });
+    QObject::connect(&dm, &TDM::totaisPagar, &dm, [&] { ++totais; });
     dm.ContasP.edit();
     dm.ContasP.setText(QStringLiteral("VALOR"), QStringLiteral("150,00"));
     dm.ContasP.post();
     QCOMPARE(totais, 1);  // the post itself, no row change
+}
+
+void TesteClientDataSet::percursoDoProgramaAtualizaOsTotaisUmaVez()
+{
+    BancoTeste banco;
+    for (int i = 1; i <= 5; ++i)
+        banco.executar({QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, DESCRICAO) values (%1, 'Conta %1')").arg(i)});
+    TDM dm;
+    banco.ligar(dm);
+    dm.ContasP.open();
+    int totais = 0;
+    QObject::connect(&dm, &TDM::totaisPagar, &dm, [&] { ++totais; });
+    int linhas = 0;
+    dm.ContasP.programWalk([&] {
+        for (dm.ContasP.first(); !dm.ContasP.eof(); dm.ContasP.next())
+            ++linhas;
+    });
+    QCOMPARE(linhas, 5);
+    QCOMPARE(totais, 1);
+    QVERIFY(!dm.ContasP.controlsDisabled());
 }
 
 void TesteClientDataSet::unidadeDeTrabalho()

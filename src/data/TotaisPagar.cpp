@@ -1,0 +1,33 @@
+#include "TotaisPagar.h"
+
+#include "ConexaoFirebird.h"
+#include "Vencimentos.h"
+
+namespace {
+
+Dinheiro soma(const QVariant& valor)
+{
+    return valor.isValid() ? valor.value<Dinheiro>() : Dinheiro();
+}
+
+} // namespace
+
+TotaisPagar calcularTotaisPagar(ConexaoFirebird& conexao, const QString& competencia)
+{
+    const QDate inicio = primeiroDiaDaCompetencia(competencia);
+    if (!inicio.isValid())
+        return {};
+    const QDate fim = inicio.addMonths(1);
+    const QDate inicioAno(inicio.year(), 1, 1);
+    const QDate fimAno = inicioAno.addYears(1);
+    const ResultadoConsulta r = conexao.consultar(
+        QStringLiteral("select"
+                       " (select sum(VALOR) from CTAPAGAR where VENCIMENTO >= ? and VENCIMENTO < ? and DATAPAGTO is null),"
+                       " (select sum(VALORPAGO) from CTAPAGAR where DATAPAGTO >= ? and DATAPAGTO < ?),"
+                       " (select sum(VALOR) from CTAPAGAR where VENCIMENTO >= ? and VENCIMENTO < ?),"
+                       " (select sum(VALOR) from CTAPAGAR where VENCIMENTO >= ? and VENCIMENTO < ? and DATAPAGTO is null)"
+                       " from RDB$DATABASE"),
+        {inicio, fim, inicio, fim, inicio, fim, inicioAno, fimAno});
+    const QList<QVariant>& linha = r.linhas.at(0);
+    return {soma(linha.at(0)), soma(linha.at(1)), soma(linha.at(2)), soma(linha.at(3))};
+}

@@ -1,0 +1,64 @@
+#include "Vencimentos.h"
+
+#include <QTest>
+
+class TesteVencimentos : public QObject
+{
+    Q_OBJECT
+private slots:
+    void vencimentoDoDia_data();
+    void vencimentoDoDia();
+    void primeiroDia_data();
+    void primeiroDia();
+};
+
+void TesteVencimentos::vencimentoDoDia_data()
+{
+    QTest::addColumn<int>("dia");  // -999: no day
+    QTest::addColumn<QString>("competencia");
+    QTest::addColumn<QDate>("vencimento");
+
+    QTest::newRow("5 de março") << 5 << "03/2024" << QDate(2024, 3, 5);
+    QTest::newRow("15 de março") << 15 << "03/2024" << QDate(2024, 3, 15);
+    QTest::newRow("31 em fevereiro bissexto para no 28") << 31 << "02/2024" << QDate(2024, 2, 28);
+    QTest::newRow("29 em fevereiro bissexto para no 28") << 29 << "02/2024" << QDate(2024, 2, 28);
+    QTest::newRow("28 em fevereiro") << 28 << "02/2023" << QDate(2023, 2, 28);
+    QTest::newRow("31 em abril cai no 30") << 31 << "04/2024" << QDate(2024, 4, 30);
+    QTest::newRow("31 em dezembro") << 31 << "12/2024" << QDate(2024, 12, 31);
+    QTest::newRow("400 é lido 40: último dia") << 400 << "04/2024" << QDate(2024, 4, 30);
+    QTest::newRow("123 é lido 12") << 123 << "04/2024" << QDate(2024, 4, 12);
+    QTest::newRow("zero: sem vencimento") << 0 << "04/2024" << QDate();
+    QTest::newRow("negativo: sem vencimento") << -5 << "04/2024" << QDate();
+    QTest::newRow("sem dia: sem vencimento") << -999 << "04/2024" << QDate();
+    QTest::newRow("ano de quatro dígitos, longe do atual") << 10 << "01/1999" << QDate(1999, 1, 10);
+    QTest::newRow("competência que não é um mês") << 10 << "13/2024" << QDate();
+}
+
+void TesteVencimentos::vencimentoDoDia()
+{
+    QFETCH(int, dia);
+    QFETCH(QString, competencia);
+    QFETCH(QDate, vencimento);
+    QCOMPARE(::vencimentoDoDia(dia == -999 ? std::nullopt : std::optional<int>(dia), competencia), vencimento);
+}
+
+void TesteVencimentos::primeiroDia_data()
+{
+    QTest::addColumn<QString>("competencia");
+    QTest::addColumn<QDate>("primeiro");
+    QTest::newRow("mês comum") << "03/2024" << QDate(2024, 3, 1);
+    QTest::newRow("vazia") << "" << QDate();
+    QTest::newRow("ano de dois dígitos") << "03/24" << QDate();
+    QTest::newRow("letras") << "ab/cdef" << QDate();
+    QTest::newRow("sem barra") << "03-2024" << QDate();
+}
+
+void TesteVencimentos::primeiroDia()
+{
+    QFETCH(QString, competencia);
+    QFETCH(QDate, primeiro);
+    QCOMPARE(primeiroDiaDaCompetencia(competencia), primeiro);
+}
+
+QTEST_GUILESS_MAIN(TesteVencimentos)
+#include "tst_vencimentos.moc"
