@@ -31,9 +31,11 @@ struct Campo
     QString textoEdicao(const QVariant& valor) const;
     // The value typed as text; empty (or a mask with no digits) gives NULL. Text is cut to the
     // field's size. Text that does not convert raises the framework's message, e.g.
-    // "'31/02/24' is not a valid date".
+    // "'31/02/24' is not a valid date"; an amount beyond what the column holds says the limit.
     QVariant valorDeTexto(const QString& texto) const;
-    // A value stored through code, brought to the field's type (text cut to size).
+    // A value stored through code, brought to the field's type (text cut to size). A money field
+    // takes Dinheiro, text (read as typed text) or a whole number of reais; a double or any other
+    // value is a program error: the caller converts it to Dinheiro and says how it rounds.
     QVariant normalizar(const QVariant& valor) const;
     // The Qt input mask for the edit mask; empty when the field has none.
     QString mascaraQt() const;
