@@ -41,12 +41,6 @@ QString formatoDataQt(const QString& formato)
     return qt.replace(QLatin1Char('m'), QLatin1Char('M'));
 }
 
-QString textoDinheiro(const Dinheiro& valor, const QString& formato)
-{
-    // "##,##0.00" groups thousands; "0.00" does not. Both show two decimals.
-    return valor.formatado(formato.contains(QLatin1Char(',')));
-}
-
 [[noreturn]] void naoConverte(const QString& texto, const char* tipo)
 {
     throw ErroPrograma(QStringLiteral("'%1' is not a valid %2").arg(texto, QLatin1String(tipo)));
@@ -130,18 +124,31 @@ int Campo::larguraExibicao() const
     }
 }
 
+const Campo::FormatoPreparado& Campo::formatoPreparado() const
+{
+    if (!preparado_.pronto || preparado_.formato != formatoExibicao) {
+        preparado_.formato = formatoExibicao;
+        preparado_.data = formatoExibicao.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formatoDataQt(formatoExibicao);
+        // "##,##0.00" groups thousands; "0.00" does not. Both show two decimals.
+        preparado_.agrupar = formatoExibicao.contains(QLatin1Char(','));
+        preparado_.pronto = true;
+    }
+    return preparado_;
+}
+
 QString Campo::textoExibicao(const QVariant& valor) const
 {
     if (!valor.isValid() || valor.isNull())
         return QString();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     switch (tipo) {
-    case TipoCampo::Dinheiro: return textoDinheiro(valor.value<Dinheiro>(), formatoExibicao);
-    case TipoCampo::Data:
-        return valor.toDate().toString(formatoExibicao.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formatoDataQt(formatoExibicao));
+    case TipoCampo::Dinheiro: return valor.value<Dinheiro>().formatado(formatoPreparado().agrupar);
+    case TipoCampo::Data: return valor.toDate().toString(formatoPreparado().data);
     case TipoCampo::Hora: return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
     case TipoCampo::DataHora: return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case TipoCampo::Real: return brasil.toString(valor.toDouble(), 'g', 15);
+    case TipoCampo::Real: {
+        static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        return brasil.toString(valor.toDouble(), 'g', 15);
+    }
     case TipoCampo::Decimal: return valor.toString().replace(QLatin1Char('.'), QLatin1Char(','));
     case TipoCampo::Logico: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return valor.toString();

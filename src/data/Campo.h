@@ -25,7 +25,8 @@ struct Campo
 
     // Characters the field shows at most (grid column widths start from it).
     int larguraExibicao() const;
-    // The text shown for a value (display format applied); empty for NULL.
+    // The text shown for a value (display format applied); empty for NULL. Called for every cell
+    // of a listing or an export, so what the format implies is worked out once per format text.
     QString textoExibicao(const QVariant& valor) const;
     // The text offered for editing: the edit mask's form for dates, no grouping for amounts.
     QString textoEdicao(const QVariant& valor) const;
@@ -39,6 +40,19 @@ struct Campo
     QVariant normalizar(const QVariant& valor) const;
     // The Qt input mask for the edit mask; empty when the field has none.
     QString mascaraQt() const;
+
+private:
+    // What textoExibicao derives from formatoExibicao, kept with the format text it came from:
+    // the dataset sets the format after the field is made, and fields are copied at each open.
+    struct FormatoPreparado
+    {
+        QString formato;
+        QString data;  // Qt's notation for a date
+        bool agrupar = false;
+        bool pronto = false;
+    };
+    const FormatoPreparado& formatoPreparado() const;
+    mutable FormatoPreparado preparado_;
 };
 
 // Day-first date text as the regional settings read it: d/m/yy, dd/mm/yyyy, d/m (this year).
