@@ -32,6 +32,8 @@ void TesteCampo::textoExibicao_data()
     QTest::newRow("dinheiro agrupado negativo") << TipoCampo::Dinheiro << "" << "##,##0.00" << reais(-100000) << "-1.000,00";
     QTest::newRow("dinheiro simples") << TipoCampo::Dinheiro << "##,##0.00" << "0.00" << reais(123456789) << "1234567,89";
     QTest::newRow("dinheiro sem formato") << TipoCampo::Dinheiro << "##,##0.00" << "" << reais(5) << "0,05";
+    QTest::newRow("real na notação brasileira") << TipoCampo::Real << "" << "" << QVariant(1234.5) << "1.234,5";
+    QTest::newRow("real negativo") << TipoCampo::Real << "" << "" << QVariant(-0.25) << "-0,25";
     QTest::newRow("dinheiro nulo") << TipoCampo::Dinheiro << "" << "##,##0.00" << QVariant() << "";
 }
 
