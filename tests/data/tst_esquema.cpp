@@ -12,6 +12,8 @@ QString planoDoServidor(const BancoTeste& banco, const QString& sql)
 {
     QProcess isql;
     isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco.arquivo()});
+    if (!isql.waitForStarted())
+        return QStringLiteral("isql-fb (pacote firebird3.0-utils) não pôde ser executado: ") + isql.errorString();
     isql.write(QStringLiteral("set planonly;\n%1;\nquit;\n").arg(sql).toUtf8());
     isql.closeWriteChannel();
     if (!isql.waitForFinished(30000))
