@@ -1,50 +1,38 @@
-// Opens and walks 100,000 payables through the data module's ContasP chain and a grid model,
-// next to the driver's raw fetch of the same rows; prints rows per second and the ratio.
+// Reads 100,000 payables four ways: the client library alone (the floor), the program's driver,
+// the data module's ContasP chain (open and walk) and the grid model's text of seven columns.
+// Every attachment is made before the clock starts; the runs change order from round to round so
+// none always runs on a warm cache; medians of wall and processor time are printed side by side.
+#include "ContasBench.h"
 #include "ConexaoFirebird.h"
+#include "Cronometro.h"
 #include "Dinheiro.h"
-#include "Esquema.h"
+#include "LeituraCliente.h"
 #include "ModeloGrade.h"
 #include "UDM.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 constexpr int Linhas = 100000;
-const QString Consulta = QStringLiteral(
-    "select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, SITUACAO, "
-    "COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES from CTAPAGAR order by VENCIMENTO");
+constexpr int Rodadas = 5;
 
-void preencher(const QString& arquivo)
+struct Execucao
 {
-    ParametrosConexao p;
-    p.database = arquivo;
-    auto conexao = ConexaoFirebird::criarBanco(p);
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
-    TransacaoFirebird t(*conexao);
-    ComandoFirebird insercao = t.preparar(QStringLiteral(
-        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO, SITUACAO, COMPETENCIA)"
-        " values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDate inicio(2025, 1, 1);
-    for (int i = 1; i <= Linhas; ++i) {
-        const QDate vencimento = inicio.addDays(i % 365);
-        insercao.executar({i, i % 25, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)),
-                           vencimento, i % 3 ? QVariant(vencimento) : QVariant(),
-                           i % 3 ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
-                           i % 3 ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"),
-                           vencimento.toString(QStringLiteral("MM/yyyy"))});
-    }
-    t.commit();
-}
+    const char* nome;
+    std::function<qint64()> rodar;  // gives what it counted, to show the runs did the same work
+    QList<Tempo> tempos;
+    qint64 contagem = 0;
+};
 
-double porSegundo(qint64 nanossegundos)
+void ligar(TDM& dm, const QString& arquivo)
 {
-    return Linhas / (nanossegundos / 1e9);
+    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
+    dm.SQLConnection1.conexao();
 }
 
 } // namespace
@@ -54,50 +42,66 @@ int main(int argc, char* argv[])
     QApplication aplicacao(argc, argv);
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("bench.fdb"));
-    preencher(arquivo);
+    criarContasAPagar(arquivo, Linhas);
 
+    LeituraCliente cliente(arquivo);
     ParametrosConexao p;
     p.database = arquivo;
     auto conexao = ConexaoFirebird::anexar(p);
-    QElapsedTimer relogio;
-    relogio.start();
-    const ResultadoConsulta bruto = conexao->consultar(Consulta);
-    const qint64 tempoBruto = relogio.nsecsElapsed();
-
     TDM dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    relogio.restart();
-    dm.ContasP.requery(Consulta);
-    qint64 centavos = 0;
-    int vistas = 0;
-    dm.ContasP.disableControls();
-    for (dm.ContasP.first(); !dm.ContasP.eof(); dm.ContasP.next()) {
-        centavos += dm.ContasP.value(QStringLiteral("VALOR")).value<Dinheiro>().centavos();
-        ++vistas;
+    ligar(dm, arquivo);
+    TDM dmGrade;
+    ligar(dmGrade, arquivo);
+    dmGrade.ContasP.requery(ConsultaContas);
+    ModeloGrade modelo(dmGrade.ContasP, {{QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")},
+                                         {QStringLiteral("DESCRICAO"), QStringLiteral("Despesa")},
+                                         {QStringLiteral("VALOR"), QStringLiteral("Valor R$")},
+                                         {QStringLiteral("SITUACAO"), QStringLiteral("Situação")},
+                                         {QStringLiteral("VALORPAGO"), QStringLiteral("Val pago")},
+                                         {QStringLiteral("DATAPAGTO"), QStringLiteral("Data Pagto")},
+                                         {QStringLiteral("OBSERVACOES"), QStringLiteral("Observações")}});
+
+    QList<Execucao> execucoes{
+        {"cliente Firebird, direto", [&] { return cliente.ler(ConsultaContas, QStringLiteral("VALOR")).linhas; }, {}, 0},
+        {"driver, leitura bruta", [&] { return static_cast<qint64>(conexao->consultar(ConsultaContas).linhas.size()); }, {}, 0},
+        {"ContasP, abrir e percorrer",
+         [&] {
+             dm.ContasP.requery(ConsultaContas);
+             qint64 vistas = 0;
+             dm.ContasP.disableControls();
+             for (dm.ContasP.first(); !dm.ContasP.eof(); dm.ContasP.next())
+                 vistas += dm.ContasP.value(QStringLiteral("VALOR")).isValid() ? 1 : 0;
+             dm.ContasP.enableControls();
+             return vistas;
+         },
+         {}, 0},
+        {"grade, texto de 7 colunas",
+         [&] {
+             qint64 caracteres = 0;
+             for (int linha = 0; linha < modelo.rowCount(); ++linha)
+                 for (int coluna = 0; coluna < modelo.columnCount(); ++coluna)
+                     caracteres += modelo.data(modelo.index(linha, coluna), Qt::DisplayRole).toString().size();
+             return caracteres;
+         },
+         {}, 0},
+    };
+
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        for (qsizetype k = 0; k < execucoes.size(); ++k) {
+            Execucao& e = execucoes[(rodada + k) % execucoes.size()];
+            const Cronometro cronometro;
+            e.contagem = e.rodar();
+            e.tempos << cronometro.decorrido();
+        }
     }
-    dm.ContasP.enableControls();
-    const qint64 tempoDataset = relogio.nsecsElapsed();
 
-    ModeloGrade modelo(dm.ContasP, {{QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento")},
-                                    {QStringLiteral("DESCRICAO"), QStringLiteral("Despesa")},
-                                    {QStringLiteral("VALOR"), QStringLiteral("Valor R$")},
-                                    {QStringLiteral("SITUACAO"), QStringLiteral("Situação")},
-                                    {QStringLiteral("VALORPAGO"), QStringLiteral("Val pago")},
-                                    {QStringLiteral("DATAPAGTO"), QStringLiteral("Data Pagto")},
-                                    {QStringLiteral("OBSERVACOES"), QStringLiteral("Observações")}});
-    relogio.restart();
-    qsizetype caracteres = 0;
-    for (int linha = 0; linha < modelo.rowCount(); ++linha)
-        for (int coluna = 0; coluna < modelo.columnCount(); ++coluna)
-            caracteres += modelo.data(modelo.index(linha, coluna), Qt::DisplayRole).toString().size();
-    const qint64 tempoGrade = relogio.nsecsElapsed();
-
-    std::printf("linhas: %d (lidas pelo driver %lld, percorridas %d, soma %s)\n", Linhas,
-                static_cast<long long>(bruto.linhas.size()), vistas, qPrintable(Dinheiro::deCentavos(centavos).formatado()));
-    std::printf("driver, leitura bruta:           %10.0f linhas/s  (%6.1f ms)\n", porSegundo(tempoBruto), tempoBruto / 1e6);
-    std::printf("ContasP, abrir e percorrer:      %10.0f linhas/s  (%6.1f ms)\n", porSegundo(tempoDataset), tempoDataset / 1e6);
-    std::printf("grade, texto de 7 colunas:       %10.0f linhas/s  (%6.1f ms, %lld caracteres)\n", porSegundo(tempoGrade),
-                tempoGrade / 1e6, static_cast<long long>(caracteres));
-    std::printf("razão dataset/driver:            %10.2f\n", static_cast<double>(tempoDataset) / tempoBruto);
+    const Tempo piso = mediana(execucoes.first().tempos);
+    std::printf("%d linhas, %d rodadas em ordem alternada, medianas (conexões abertas antes do relógio)\n", Linhas, Rodadas);
+    std::printf("%-28s %10s %10s %12s %10s %12s\n", "", "parede ms", "cpu ms", "linhas/s", "x cliente", "contagem");
+    for (const Execucao& e : execucoes) {
+        const Tempo t = mediana(e.tempos);
+        std::printf("%-28s %10.1f %10.1f %12.0f %10.2f %12lld\n", e.nome, t.parede, t.cpu, Linhas / (t.parede / 1e3),
+                    t.parede / piso.parede, static_cast<long long>(e.contagem));
+    }
     return 0;
 }

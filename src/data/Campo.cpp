@@ -41,15 +41,26 @@ QString formatoDataQt(const QString& formato)
     return qt.replace(QLatin1Char('m'), QLatin1Char('M'));
 }
 
-QString textoDinheiro(const Dinheiro& valor, const QString& formato)
-{
-    // "##,##0.00" groups thousands; "0.00" does not. Both show two decimals.
-    return valor.formatado(formato.contains(QLatin1Char(',')));
-}
-
 [[noreturn]] void naoConverte(const QString& texto, const char* tipo)
 {
     throw ErroPrograma(QStringLiteral("'%1' is not a valid %2").arg(texto, QLatin1String(tipo)));
+}
+
+[[noreturn]] void excedeLimite(const QString& valor)
+{
+    throw ErroPrograma(QStringLiteral("O valor %1 excede o limite de %2.")
+                           .arg(valor, Dinheiro::deCentavos(Dinheiro::LimiteCentavos).formatado()));
+}
+
+// A whole number of reais, exact; other kinds of value are refused by the caller.
+bool inteiroExato(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return true;
+    default: return false;
+    }
 }
 
 bool mascaraVazia(const QString& texto)
@@ -113,18 +124,31 @@ int Campo::larguraExibicao() const
     }
 }
 
+const Campo::FormatoPreparado& Campo::formatoPreparado() const
+{
+    if (!preparado_.pronto || preparado_.formato != formatoExibicao) {
+        preparado_.formato = formatoExibicao;
+        preparado_.data = formatoExibicao.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formatoDataQt(formatoExibicao);
+        // "##,##0.00" groups thousands; "0.00" does not. Both show two decimals.
+        preparado_.agrupar = formatoExibicao.contains(QLatin1Char(','));
+        preparado_.pronto = true;
+    }
+    return preparado_;
+}
+
 QString Campo::textoExibicao(const QVariant& valor) const
 {
     if (!valor.isValid() || valor.isNull())
         return QString();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     switch (tipo) {
-    case TipoCampo::Dinheiro: return textoDinheiro(valor.value<Dinheiro>(), formatoExibicao);
-    case TipoCampo::Data:
-        return valor.toDate().toString(formatoExibicao.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formatoDataQt(formatoExibicao));
+    case TipoCampo::Dinheiro: return valor.value<Dinheiro>().formatado(formatoPreparado().agrupar);
+    case TipoCampo::Data: return valor.toDate().toString(formatoPreparado().data);
     case TipoCampo::Hora: return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
     case TipoCampo::DataHora: return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case TipoCampo::Real: return brasil.toString(valor.toDouble(), 'g', 15);
+    case TipoCampo::Real: {
+        static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        return brasil.toString(valor.toDouble(), 'g', 15);
+    }
     case TipoCampo::Decimal: return valor.toString().replace(QLatin1Char('.'), QLatin1Char(','));
     case TipoCampo::Logico: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return valor.toString();
@@ -161,7 +185,10 @@ QVariant Campo::valorDeTexto(const QString& texto) const
         return static_cast<int>(n);
     }
     case TipoCampo::Dinheiro: {
-        const auto valor = Dinheiro::deTexto(limpo);
+        bool excede = false;
+        const auto valor = Dinheiro::deTexto(limpo, &excede);
+        if (excede)
+            excedeLimite(QLatin1Char('\'') + limpo + QLatin1Char('\''));
         if (!valor)
             naoConverte(texto, "floating point value");
         return QVariant::fromValue(*valor);
@@ -199,10 +226,24 @@ QVariant Campo::normalizar(const QVariant& valor) const
     switch (tipo) {
     case TipoCampo::Texto: return valor.toString().left(tamanho > 0 ? tamanho : INT_MAX);
     case TipoCampo::Inteiro: return valor.toInt();
-    case TipoCampo::Dinheiro:
-        if (valor.metaType() == QMetaType::fromType<Dinheiro>())
-            return valor;
-        return QVariant::fromValue(Dinheiro::deCentavos(valor.toLongLong() * 100));
+    case TipoCampo::Dinheiro: {
+        Dinheiro dinheiro;
+        if (valor.metaType() == QMetaType::fromType<Dinheiro>()) {
+            dinheiro = valor.value<Dinheiro>();
+        } else if (inteiroExato(valor)) {
+            const qlonglong reais = valor.toLongLong();
+            if (reais < -Dinheiro::LimiteCentavos / 100 || reais > Dinheiro::LimiteCentavos / 100)
+                excedeLimite(QString::number(reais));
+            dinheiro = Dinheiro::deCentavos(reais * 100);
+        } else {
+            throw ErroPrograma(QStringLiteral("O campo %1 guarda dinheiro exato e não aceita um valor %2 (%3): converta-o "
+                                              "para Dinheiro dizendo como arredondar.")
+                                   .arg(nome, QLatin1String(valor.metaType().name()), valor.toString()));
+        }
+        if (!dinheiro.cabeNaColuna())
+            excedeLimite(dinheiro.formatado());
+        return QVariant::fromValue(dinheiro);
+    }
     case TipoCampo::Data: return valor.toDate();
     default: return valor;
     }

@@ -25,18 +25,34 @@ struct Campo
 
     // Characters the field shows at most (grid column widths start from it).
     int larguraExibicao() const;
-    // The text shown for a value (display format applied); empty for NULL.
+    // The text shown for a value (display format applied); empty for NULL. Called for every cell
+    // of a listing or an export, so what the format implies is worked out once per format text.
     QString textoExibicao(const QVariant& valor) const;
     // The text offered for editing: the edit mask's form for dates, no grouping for amounts.
     QString textoEdicao(const QVariant& valor) const;
     // The value typed as text; empty (or a mask with no digits) gives NULL. Text is cut to the
     // field's size. Text that does not convert raises the framework's message, e.g.
-    // "'31/02/24' is not a valid date".
+    // "'31/02/24' is not a valid date"; an amount beyond what the column holds says the limit.
     QVariant valorDeTexto(const QString& texto) const;
-    // A value stored through code, brought to the field's type (text cut to size).
+    // A value stored through code, brought to the field's type (text cut to size). A money field
+    // takes Dinheiro, text (read as typed text) or a whole number of reais; a double or any other
+    // value is a program error: the caller converts it to Dinheiro and says how it rounds.
     QVariant normalizar(const QVariant& valor) const;
     // The Qt input mask for the edit mask; empty when the field has none.
     QString mascaraQt() const;
+
+private:
+    // What textoExibicao derives from formatoExibicao, kept with the format text it came from:
+    // the dataset sets the format after the field is made, and fields are copied at each open.
+    struct FormatoPreparado
+    {
+        QString formato;
+        QString data;  // Qt's notation for a date
+        bool agrupar = false;
+        bool pronto = false;
+    };
+    const FormatoPreparado& formatoPreparado() const;
+    mutable FormatoPreparado preparado_;
 };
 
 // Day-first date text as the regional settings read it: d/m/yy, dd/mm/yyyy, d/m (this year).

@@ -1,61 +1,59 @@
 #include "Dinheiro.h"
 
+#include <QRegularExpression>
 
 namespace {
 
-bool somenteDigitos(const QString& texto)
+// Integer part: plain digits, or groups of three after a first group of one to three digits
+// with no leading zero ("0.500" could be half or five hundred, so it is refused).
+const QString Agrupado = QStringLiteral("[1-9][0-9]{0,2}(?:\\.[0-9]{3})+");
+
+const QRegularExpression& comVirgula()
 {
-    for (const QChar c : texto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(
+        QStringLiteral("(-?)([0-9]*|%1),([0-9]{1,2})").arg(Agrupado)));
+    return padrao;
+}
+
+const QRegularExpression& semVirgula()
+{
+    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(
+        QStringLiteral("(-?)([0-9]+|%1)").arg(Agrupado)));
+    return padrao;
+}
+
+const QRegularExpression& pontoDecimal()
+{
+    static const QRegularExpression padrao(QRegularExpression::anchoredPattern(QStringLiteral("(-?)([0-9]*)\\.([0-9]{1,2})")));
+    return padrao;
 }
 
 } // namespace
 
-std::optional<Dinheiro> Dinheiro::deTexto(const QString& entrada)
+std::optional<Dinheiro> Dinheiro::deTexto(const QString& entrada, bool* excedeLimite)
 {
-    QString texto = entrada.trimmed();
-    bool negativo = false;
-    if (texto.startsWith(QLatin1Char('-')) || texto.startsWith(QLatin1Char('+'))) {
-        negativo = texto.startsWith(QLatin1Char('-'));
-        texto = texto.mid(1).trimmed();
+    if (excedeLimite)
+        *excedeLimite = false;
+    const QString texto = entrada.trimmed();
+    QRegularExpressionMatch partes;
+    for (const QRegularExpression* padrao : {&comVirgula(), &semVirgula(), &pontoDecimal()}) {
+        partes = padrao->match(texto);
+        if (partes.hasMatch())
+            break;
     }
-
-    QString inteira = texto;
-    QString fracao;
-    const qsizetype virgulas = texto.count(QLatin1Char(','));
-    const qsizetype pontos = texto.count(QLatin1Char('.'));
-    qsizetype marca = -1;
-    if (virgulas > 0 && pontos > 0)
-        marca = std::max(texto.lastIndexOf(QLatin1Char(',')), texto.lastIndexOf(QLatin1Char('.')));
-    else if (virgulas == 1)
-        marca = texto.indexOf(QLatin1Char(','));
-    else if (virgulas == 0 && pontos == 1)
-        marca = texto.indexOf(QLatin1Char('.'));
-    else if (virgulas > 1)
+    if (!partes.hasMatch())
         return std::nullopt;
-    if (marca >= 0) {
-        inteira = texto.left(marca);
-        fracao = texto.mid(marca + 1);
+    QString inteira = partes.captured(2).remove(QLatin1Char('.'));
+    const QString fracao = partes.captured(3);
+    while (inteira.startsWith(QLatin1Char('0')))
+        inteira.remove(0, 1);
+    if (inteira.size() > 13) {
+        if (excedeLimite)
+            *excedeLimite = true;
+        return std::nullopt;
     }
-    // The grouping mark is the other one; it may not stand in the fraction.
-    const QChar agrupamento = (marca >= 0 && texto.at(marca) == QLatin1Char(',')) ? QLatin1Char('.') : QLatin1Char(',');
-    inteira.remove(agrupamento);
-    if (marca < 0)
-        inteira.remove(QLatin1Char('.'));
-
-    if ((inteira.isEmpty() && fracao.isEmpty()) || !somenteDigitos(inteira) || !somenteDigitos(fracao))
-        return std::nullopt;
-    if (inteira.size() > 16)
-        return std::nullopt;
-
-    qint64 centavos = inteira.isEmpty() ? 0 : inteira.toLongLong() * 100;
-    const QString duas = fracao.left(2).leftJustified(2, QLatin1Char('0'));
-    centavos += duas.toLongLong();
-    if (fracao.size() > 2 && fracao.at(2) >= QLatin1Char('5'))
-        centavos += 1;
-    return Dinheiro(negativo ? -centavos : centavos);
+    const qint64 centavos = inteira.toLongLong() * 100 + fracao.leftJustified(2, QLatin1Char('0')).toLongLong();
+    return Dinheiro(partes.captured(1).isEmpty() ? centavos : -centavos);
 }
 
 QString Dinheiro::formatado(bool agrupar) const

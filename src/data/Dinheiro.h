@@ -13,13 +13,22 @@ public:
     constexpr Dinheiro() = default;
     static constexpr Dinheiro deCentavos(qint64 centavos) { return Dinheiro(centavos); }
 
-    // Reads "1234.56", "1234,56", "1.234,56", "1,234.56", "-0,10" and the like. With a comma,
-    // the last comma or full stop is the decimal mark; with only full stops, a single one is the
-    // decimal mark and several are grouping. More than two fraction digits round half away from
-    // zero. Empty, malformed or too large text gives nothing.
-    static std::optional<Dinheiro> deTexto(const QString& texto);
+    // The largest amount a NUMERIC(15,2) column holds: 13 integer digits and two decimals.
+    static constexpr qint64 LimiteCentavos = 999'999'999'999'999;
+
+    // Reads an amount as people type it. With a comma, the comma is the decimal mark and every
+    // full stop must separate a group of three digits ("1.234.567,89"). Without a comma, full
+    // stops that each start a group of three digits after a first group of one to three digits
+    // with no leading zero separate thousands ("1.000" is one thousand), and a single full stop
+    // followed by one or two digits is the decimal mark ("12.5", as typed on the numeric keypad).
+    // A leading minus is accepted and blanks around are ignored. Anything else, including more
+    // than two decimals, gives nothing; so does an amount beyond LimiteCentavos, which also sets
+    // *excedeLimite (when given) so the caller can say why.
+    static std::optional<Dinheiro> deTexto(const QString& texto, bool* excedeLimite = nullptr);
 
     qint64 centavos() const { return centavos_; }
+    // Whether a NUMERIC(15,2) column can hold this amount.
+    bool cabeNaColuna() const { return centavos_ >= -LimiteCentavos && centavos_ <= LimiteCentavos; }
 
     // Brazilian form: "1.234,56" with grouping, "1234,56" without.
     QString formatado(bool agrupar = true) const;

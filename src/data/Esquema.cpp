@@ -19,6 +19,8 @@ QStringList ddlBancoPrincipal()
             " CODFUNCIONARIO integer,"
             " CODFORNECEDOR integer,"
             " OBSERVACOES varchar(100))"),
+        // A new row's key is max()+1: a descending index makes that a lookup, not a scan.
+        QStringLiteral("create descending index PLANODECONTAS_CODIGO_DESC on PLANODECONTAS (CODPLANOCT)"),
         QStringLiteral(
             "create table CTAPAGAR ("
             " CODCTAPAGAR integer not null primary key,"
@@ -34,6 +36,8 @@ QStringList ddlBancoPrincipal()
             " FUNCIONARIO varchar(30),"
             " SITUACAOORIGINAL varchar(30),"
             " OBSERVACOES varchar(100))"),
+        QStringLiteral("create descending index CTAPAGAR_CODIGO_DESC on CTAPAGAR (CODCTAPAGAR)"),
+        // The month's totals, listings and the cash-flow forecast range over these.
         QStringLiteral("create index CTAPAGAR_COMPETENCIA on CTAPAGAR (COMPETENCIA)"),
         QStringLiteral("create index CTAPAGAR_VENCIMENTO on CTAPAGAR (VENCIMENTO)"),
         QStringLiteral("create index CTAPAGAR_DATAPAGTO on CTAPAGAR (DATAPAGTO)"),
@@ -103,8 +107,11 @@ QStringList ddlBancoPrincipal()
             " CODPAGPED integer not null primary key,"
             " DATAVENC date)"),
         QStringLiteral("create index PAGPEDID_PEDIDO on PAGPEDID (ESTACAO, NPEDIDO)"),
+        QStringLiteral("create descending index PAGPEDID_CODIGO_DESC on PAGPEDID (CODPAGPED)"),
+        // The receivables' stamps and filters and the forecast range over these.
         QStringLiteral("create index PAGPEDID_INFOR1 on PAGPEDID (INFOR1)"),
         QStringLiteral("create index PAGPEDID_DATAVENC on PAGPEDID (DATAVENC)"),
+        QStringLiteral("create index PAGPEDID_DATAPAGTO on PAGPEDID (DATAPAGTO)"),
         QStringLiteral(
             "create table FORMASPG ("
             " CODIGOFP integer not null primary key,"

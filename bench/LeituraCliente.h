@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+namespace Firebird {
+class IMaster;
+class IStatus;
+class IAttachment;
+}
+
+// The floor under the program's reading: the Firebird client library's own interface, called
+// directly (not through the program's driver), fetching every row of a select into one message
+// buffer and keeping nothing but a count and a sum.
+class LeituraCliente
+{
+public:
+    // Attaches to the database file with the embedded engine, as the driver does.
+    explicit LeituraCliente(const QString& arquivo);
+    ~LeituraCliente();
+    LeituraCliente(const LeituraCliente&) = delete;
+    LeituraCliente& operator=(const LeituraCliente&) = delete;
+
+    struct Resultado
+    {
+        qint64 linhas = 0;
+        qint64 somaCentavos = 0;  // of the NUMERIC(15,2) column asked for
+    };
+    // Runs the select in a read-committed transaction of its own, like the driver.
+    Resultado ler(const QString& sql, const QString& colunaValor);
+
+private:
+    Firebird::IMaster* master_;
+    Firebird::IStatus* status_;
+    Firebird::IAttachment* anexo_ = nullptr;
+};

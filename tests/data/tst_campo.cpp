@@ -1,0 +1,62 @@
+#include "Campo.h"
+#include "Dinheiro.h"
+
+#include <QDate>
+#include <QTest>
+
+class TesteCampo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textoExibicao_data();
+    void textoExibicao();
+};
+
+void TesteCampo::textoExibicao_data()
+{
+    QTest::addColumn<TipoCampo>("tipo");
+    QTest::addColumn<QString>("formatoAnterior");  // used first, so a format set later must replace it
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("texto");
+
+    const QVariant marco = QDate(2026, 3, 5);
+    const QVariant dezembro = QDate(1999, 12, 31);
+    const auto reais = [](qint64 centavos) { return QVariant::fromValue(Dinheiro::deCentavos(centavos)); };
+    QTest::newRow("data curta") << TipoCampo::Data << "" << "dd/mm/yy" << marco << "05/03/26";
+    QTest::newRow("data curta de outro século") << TipoCampo::Data << "dd/mm/yyyy" << "dd/mm/yy" << dezembro << "31/12/99";
+    QTest::newRow("data sem formato") << TipoCampo::Data << "dd/mm/yy" << "" << marco << "05/03/2026";
+    QTest::newRow("data com ano inteiro") << TipoCampo::Data << "dd/mm/yy" << "dd/mm/yyyy" << dezembro << "31/12/1999";
+    QTest::newRow("data nula") << TipoCampo::Data << "" << "dd/mm/yy" << QVariant() << "";
+    QTest::newRow("dinheiro agrupado") << TipoCampo::Dinheiro << "0.00" << "##,##0.00" << reais(123456789) << "1.234.567,89";
+    QTest::newRow("dinheiro agrupado negativo") << TipoCampo::Dinheiro << "" << "##,##0.00" << reais(-100000) << "-1.000,00";
+    QTest::newRow("dinheiro simples") << TipoCampo::Dinheiro << "##,##0.00" << "0.00" << reais(123456789) << "1234567,89";
+    QTest::newRow("dinheiro sem formato") << TipoCampo::Dinheiro << "##,##0.00" << "" << reais(5) << "0,05";
+    QTest::newRow("real na notação brasileira") << TipoCampo::Real << "" << "" << QVariant(1234.5) << "1.234,5";
+    QTest::newRow("real negativo") << TipoCampo::Real << "" << "" << QVariant(-0.25) << "-0,25";
+    QTest::newRow("dinheiro nulo") << TipoCampo::Dinheiro << "" << "##,##0.00" << QVariant() << "";
+}
+
+void TesteCampo::textoExibicao()
+{
+    QFETCH(TipoCampo, tipo);
+    QFETCH(QString, formatoAnterior);
+    QFETCH(QString, formato);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, texto);
+
+    // The dataset sets the format after the field is made and copies fields at each open.
+    Campo campo;
+    campo.tipo = tipo;
+    campo.formatoExibicao = formatoAnterior;
+    campo.textoExibicao(valor);
+    Campo copia = campo;
+    campo.formatoExibicao = formato;
+    copia.formatoExibicao = formato;
+    QCOMPARE(campo.textoExibicao(valor), texto);
+    QCOMPARE(campo.textoExibicao(valor), texto);
+    QCOMPARE(copia.textoExibicao(valor), texto);
+}
+
+QTEST_GUILESS_MAIN(TesteCampo)
+#include "tst_campo.moc"
