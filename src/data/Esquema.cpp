@@ -42,6 +42,10 @@ QStringList ddlBancoPrincipal()
         QStringLiteral("create index CTAPAGAR_VENCIMENTO on CTAPAGAR (VENCIMENTO)"),
         QStringLiteral("create index CTAPAGAR_DATAPAGTO on CTAPAGAR (DATAPAGTO)"),
         QStringLiteral("create index CTAPAGAR_PLANO on CTAPAGAR (CODPLANOCT, COMPETENCIA)"),
+        // One payable per chart row and competência, also when two stations generate a month at
+        // the same moment; manual payables (code 0) are NULL here, and NULLs do not collide.
+        QStringLiteral("create unique index CTAPAGAR_PLANO_COMPETENCIA on CTAPAGAR computed by "
+                       "(iif(CODPLANOCT = 0, null, CODPLANOCT || '|' || COMPETENCIA))"),
         QStringLiteral("create table DADOSCORR (COMPETENCIA varchar(15) not null primary key)"),
         QStringLiteral(
             "create table USUARIOS ("

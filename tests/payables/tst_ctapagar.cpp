@@ -3,6 +3,7 @@
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DialogosGravados.h"
+#include "GeracaoMensal.h"
 #include "UDM.h"
 #include "UnitCtaPagar.h"
 #include "ValoresGlobais.h"
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -133,6 +137,7 @@ private slots:
     void geracao();
     void geracaoDuasVezesEDespesasManuais();
     void geracaoQueFalhaNumaLinha();
+    void duasEstacoesGerandoOMesmoMes();
     void novaDespesa();
     void novaDespesaConfereOMesDoVencimento_data();
     void novaDespesaConfereOMesDoVencimento();
@@ -423,6 +428,45 @@ void TesteCtaPagar::geracaoQueFalhaNumaLinha()
     j.banco.executar({QStringLiteral("alter table CTAPAGAR drop constraint TETO")});
     j.janela->BitBtn6->click();
     QCOMPARE(j.noServidor(QStringLiteral("select CODPLANOCT from CTAPAGAR order by 1")), (QStringList{"1", "2", "3"}));
+}
+
+void TesteCtaPagar::duasEstacoesGerandoOMesmoMes()
+{
+    BancoTeste banco;
+    QStringList plano;
+    for (int c = 1; c <= 40; ++c)
+        plano << QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) values (%1, 'Plano %1', %2, 10)")
+                     .arg(c)
+                     .arg(c % 28 + 1);
+    plano << conta(900, QStringLiteral("Manual"), QStringLiteral("1"), QStringLiteral("2024-03-01"));
+    banco.executar(plano);
+    for (int rodada = 0; rodada < 4; ++rodada) {
+        // Each station has its own attachment, started at the same moment.
+        std::latch largada(2);
+        int geradas[2] = {0, 0};
+        QString falhas[2];
+        auto estacao = [&](int e) {
+            TDM dm;
+            banco.ligar(dm);
+            dm.SQLConnection1.conexao();
+            largada.arrive_and_wait();
+            const ResultadoGeracao r = gerarDespesasDoMes(dm, QStringLiteral("03/2024"));
+            geradas[e] = r.geradas;
+            falhas[e] = r.falha;
+        };
+        std::thread a(estacao, 0);
+        std::thread b(estacao, 1);
+        a.join();
+        b.join();
+        QCOMPARE(falhas[0] + falhas[1], QString());
+        QCOMPARE(geradas[0] + geradas[1], 40);
+        auto conexao = banco.conectar();
+        QCOMPARE(conexao->consultar(QStringLiteral("select count(*), count(distinct CODPLANOCT) from CTAPAGAR where CODPLANOCT <> 0"))
+                     .linhas.at(0),
+                 (QList<QVariant>{40, 40}));
+        QCOMPARE(conexao->consultar(QStringLiteral("select count(*) from CTAPAGAR where CODPLANOCT = 0")).linhas.at(0).at(0).toInt(), 1);
+        conexao->executar(QStringLiteral("delete from CTAPAGAR where CODPLANOCT <> 0"));
+    }
 }
 
 void TesteCtaPagar::novaDespesa()
