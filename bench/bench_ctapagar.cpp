@@ -4,8 +4,9 @@
 //  * opening the payables window on a month of 5,000 payables in a table of 100,000, against the
 //    driver's fetch of the same rows;
 //  * one refresh of the four totals, against the four statements that compare date texts.
-// Prints figures; several rounds, the best of each.
+// Prints figures: the median of several rounds, wall and processor time.
 #include "ConexaoFirebird.h"
+#include "Cronometro.h"
 #include "Dinheiro.h"
 #include "Esquema.h"
 #include "GeracaoMensal.h"
@@ -16,10 +17,8 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -28,7 +27,7 @@ namespace {
 constexpr int Contas = 100000;
 constexpr int MesesNaTabela = 20;  // 5,000 payables a month
 constexpr int LinhasDoPlano = 500;
-constexpr int Rodadas = 3;
+constexpr int Rodadas = 5;
 const QString MesMedido = QStringLiteral("06/2025");
 
 ParametrosConexao parametros(const QString& arquivo)
@@ -67,24 +66,23 @@ void preencher(const QString& arquivo)
     t.commit();
 }
 
-// The best of a few rounds; prepare runs before each round, outside the timer.
-qint64 melhor(const std::function<void()>& preparar, const std::function<void()>& medir)
+// The median of a few rounds; prepare runs before each round, outside the timer.
+Tempo medir(const std::function<void()>& preparar, const std::function<void()>& trabalho)
 {
-    qint64 menor = std::numeric_limits<qint64>::max();
+    QList<Tempo> tempos;
     for (int r = 0; r < Rodadas; ++r) {
         preparar();
-        QElapsedTimer relogio;
-        relogio.start();
-        medir();
-        menor = std::min(menor, relogio.nsecsElapsed());
+        const Cronometro cronometro;
+        trabalho();
+        tempos << cronometro.decorrido();
     }
-    return menor;
+    return mediana(tempos);
 }
 
-void linha(const char* nome, qint64 medido, qint64 piso)
+void linha(const char* nome, const Tempo& medido, const Tempo& piso)
 {
-    std::printf("%-44s %9.1f ms   piso %9.1f ms   razão %6.2f\n", nome, medido / 1e6, piso / 1e6,
-                static_cast<double>(medido) / static_cast<double>(piso));
+    std::printf("%-46s %8.1f ms (cpu %7.1f)   piso %8.1f ms (cpu %7.1f)   razão %5.2f\n", nome, medido.parede, medido.cpu, piso.parede,
+                piso.cpu, medido.parede / piso.parede);
 }
 
 } // namespace
@@ -106,8 +104,8 @@ int main(int argc, char* argv[])
     // Generation into an empty month, against the same rows inserted by the driver alone.
     const QString vazio = QStringLiteral("03/2030");
     const auto limparMes = [&] { conexao->executar(QStringLiteral("delete from CTAPAGAR where COMPETENCIA = ?"), {vazio}); };
-    const qint64 geracao = melhor(limparMes, [&] { gerarDespesasDoMes(dm, vazio); });
-    const qint64 pisoGeracao = melhor(limparMes, [&] {
+    const Tempo geracao = medir(limparMes, [&] { gerarDespesasDoMes(dm, vazio); });
+    const Tempo pisoGeracao = medir(limparMes, [&] {
         TransacaoFirebird t(*conexao);
         ComandoFirebird inserir = t.preparar(QStringLiteral(
             "insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, SITUACAO, VALOR, VENCIMENTO) values (?, ?, ?, ?, ?, ?, ?)"));
@@ -122,20 +120,20 @@ int main(int argc, char* argv[])
     conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {MesMedido});
     Competencia = MesMedido;
     int listadas = 0;
-    const qint64 abertura = melhor([&] { dm.ContasP.close(); }, [&] {
+    const Tempo abertura = medir([&] { dm.ContasP.close(); }, [&] {
         TFormCtaPagar janela;
         listadas = dm.ContasP.recordCount();
     });
     const QString mes = QStringLiteral("Select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
                                        "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES from CTAPAGAR "
                                        "where COMPETENCIA = '06/2025' order by VENCIMENTO, DESCRICAO");
-    const qint64 pisoAbertura = melhor([] {}, [&] { conexao->consultar(mes); });
+    const Tempo pisoAbertura = medir([] {}, [&] { conexao->consultar(mes); });
 
     // One totals refresh, against the statements that compare the dates' texts.
-    const qint64 totais = melhor([] {}, [&] { calcularTotaisPagar(*conexao, MesMedido); });
+    const Tempo totais = medir([] {}, [&] { calcularTotaisPagar(*conexao, MesMedido); });
     const QString c = MesMedido;
     const QString mesTexto = QStringLiteral("substring('%1' from 4 for 4)||'-'||substring('%1' from 1 for 2)").arg(c);
-    const qint64 literais = melhor([] {}, [&] {
+    const Tempo literais = medir([] {}, [&] {
         conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) = %1 "
                                           "and DataPagto is null").arg(mesTexto));
         conexao->consultar(QStringLiteral("Select sum(ValorPago) as TOTAL from ctapagar where substring(DataPagto from 6 for 2) || '/' || "
@@ -146,12 +144,12 @@ int main(int argc, char* argv[])
                                           "and DataPagto is null").arg(c));
     });
 
-    std::printf("contas na tabela: %d; linhas do plano: %d; contas no mês aberto: %d; melhor de %d rodadas\n", Contas, LinhasDoPlano,
+    std::printf("contas na tabela: %d; linhas do plano: %d; contas no mês aberto: %d; mediana de %d rodadas\n", Contas, LinhasDoPlano,
                 listadas, Rodadas);
     linha("geração de 500 linhas do plano (meta 2x)", geracao, pisoGeracao);
     linha("abrir a janela num mês de 5.000 (meta 1,5x)", abertura, pisoAbertura);
     linha("totais, intervalos contra textos (meta 1/20)", totais, literais);
-    std::printf("totais: %.1fx mais rápidos que as instruções com texto de data\n", static_cast<double>(literais) / totais);
+    std::printf("totais: %.1fx mais rápidos que as instruções com texto de data\n", literais.parede / totais.parede);
     DM = nullptr;
     return 0;
 }
