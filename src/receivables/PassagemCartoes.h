@@ -1,0 +1,36 @@
+#pragma once
+#include "Dinheiro.h"
+
+#include <QDate>
+#include <QStringList>
+
+class ClientDataSet;
+class TDM;
+
+// The three totals under the receivables grid.
+struct TotaisReceber
+{
+    Dinheiro doMes;  // VALOR of every row
+    Dinheiro pago;   // VALORPAGO of the rows counted as received
+    Dinheiro aReceber() const { return doMes - pago; }
+};
+
+// Which rows count as received: every row with an amount received, or only those whose payment
+// date is before today (or empty).
+enum class RecebidosAte { Sempre, AntesDeHoje };
+
+TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, const QDate& hoje);
+
+struct ResultadoPassagem
+{
+    TotaisReceber totais;   // of the rows listed when the pass began, as they were then
+    QStringList falhas;     // sales that could not be expanded, and why
+};
+
+// The card pass over the receivables listed in CtaReceber. Card payments of forms settled
+// automatically and not yet received are settled net of the acquirer's fee on the acquirer's
+// date, and installment sales are split into one row per installment. Each sale is claimed on
+// the server first (still not received) and done whole or not at all, in one unit of work; a
+// sale another station has claimed is left to it. The list is then read again once, on its
+// first row.
+ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje);

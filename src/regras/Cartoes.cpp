@@ -1,0 +1,50 @@
+#include "Cartoes.h"
+
+#include <QRegularExpression>
+
+ClasseForma classeDaForma(const QString& formaPagamento)
+{
+    const QString nome = formaPagamento.toUpper();
+    for (const char* prefixo : {"MASTER C", "MASTER D", "VISA C", "VISA D", "AMEX"})
+        if (nome.startsWith(QLatin1String(prefixo)))
+            return ClasseForma::CartaoAVista;
+    static const QRegularExpression parcelado(QStringLiteral("^(MASTER|VISA) ([2-9]|1[0-2])"));
+    return parcelado.match(nome).hasMatch() ? ClasseForma::Parcelado : ClasseForma::Outra;
+}
+
+QDate CalcularDataParcela(int dias, int k, const QDate& base)
+{
+    const QDate primeira = base.addDays(dias);
+    if (k <= 1)
+        return primeira;
+    const QDate mes = QDate(primeira.year(), primeira.month(), 1).addMonths(k - 1);
+    return QDate(mes.year(), mes.month(), std::min(primeira.day(), mes.daysInMonth()));
+}
+
+Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, const TermosCartao& termos)
+{
+    Liquidacao resultado;
+    const ClasseForma classe = classeDaForma(formaPagamento);
+    if (classe == ClasseForma::Outra || termos.liquidacaoAutomatica.toUpper() != QLatin1String("S") || !vencimento.isValid())
+        return resultado;
+    bool inteiro = false;
+    const int dias = termos.dias.trimmed().toInt(&inteiro);
+    if (!inteiro)
+        return resultado;
+    const int parcelas = classe == ClasseForma::Parcelado ? termos.quantidadeParcelas : 1;
+    if (parcelas <= 0)
+        return resultado;
+    const Dinheiro liquido = valor.multiplicadoPor(10000 - termos.taxa.centavos(), 10000);
+    const Dinheiro parte = liquido.multiplicadoPor(1, parcelas);
+    if (parte < Dinheiro::deCentavos(1))
+        return resultado;
+    resultado.parcelada = classe == ClasseForma::Parcelado;
+    for (int k = 1; k <= parcelas; ++k)
+        resultado.recebimentos.append({k, CalcularDataParcela(dias, k, vencimento), parte});
+    return resultado;
+}
+
+QString competenciaDaData(const QDate& data)
+{
+    return data.toString(QStringLiteral("MM/yyyy"));
+}

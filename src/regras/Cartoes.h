@@ -1,0 +1,55 @@
+#pragma once
+#include "Dinheiro.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// How the card acquirers pay what the stations sell on card: a single card payment comes
+// days after its due date, net of the fee; an installment sale comes month by month, the net
+// amount split in equal shares. The card pass writes what these rules give, and the cash-flow
+// forecast places unprocessed sales where the pass will put them, by the same rules.
+
+enum class ClasseForma { Outra, CartaoAVista, Parcelado };
+
+// The class of a payment form, by the upper-case prefix of its name: "VISA C", "VISA D",
+// "MASTER C", "MASTER D" and "AMEX" are single card payments; "VISA 2" to "VISA 12" and
+// "MASTER 2" to "MASTER 12" installment sales (a "1" counts only when 0, 1 or 2 follows it).
+ClasseForma classeDaForma(const QString& formaPagamento);
+
+// The date of installment k (from 1): the due date plus the acquirer's days for the first, the
+// same day k - 1 months later for the others; a day the month lacks falls on its last day.
+QDate CalcularDataParcela(int dias, int k, const QDate& base);
+
+// A payment form's terms as the pass reads them.
+struct TermosCartao
+{
+    QString dias;          // whole days between the due date and the credit, as text
+    int quantidadeParcelas = 0;
+    Dinheiro taxa;         // the fee in percent, two decimals
+    QString liquidacaoAutomatica;  // "S" in either case: settled by the pass
+};
+
+// One payment the acquirer makes.
+struct Recebimento
+{
+    int parcela;
+    QDate data;
+    Dinheiro valor;
+};
+
+struct Liquidacao
+{
+    bool parcelada = false;
+    QList<Recebimento> recebimentos;  // empty: the row stays as it is
+};
+
+// What the acquirer will pay for a card payment not yet received. The net amount is the gross
+// times (1 - fee/100), rounded half away from zero to the cent; each installment's share is the
+// net divided by the installments, rounded the same way. Nothing (the row is left as it is) when
+// the form is not a card form or not settled automatically, has no installments, the payment has
+// no due date, the days are not a whole number, or a share would be below one cent.
+Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, const TermosCartao& termos);
+
+// mm/yyyy of a date: the competência a payment belongs to.
+QString competenciaDaData(const QDate& data);

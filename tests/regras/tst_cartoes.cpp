@@ -1,0 +1,139 @@
+#include "Cartoes.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ClasseForma)
+
+namespace {
+
+Dinheiro reais(const char* texto)
+{
+    return *Dinheiro::deTexto(QLatin1String(texto));
+}
+
+} // namespace
+
+class TesteCartoes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void classes_data();
+    void classes();
+    void datasDasParcelas_data();
+    void datasDasParcelas();
+    void liquidacao_data();
+    void liquidacao();
+};
+
+void TesteCartoes::classes_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<ClasseForma>("classe");
+    QTest::newRow("Visa Credito") << "Visa Credito" << ClasseForma::CartaoAVista;
+    QTest::newRow("VISA DEBITO") << "VISA DEBITO" << ClasseForma::CartaoAVista;
+    QTest::newRow("master crédito") << "master crédito" << ClasseForma::CartaoAVista;
+    QTest::newRow("MASTER D") << "MASTER D" << ClasseForma::CartaoAVista;
+    QTest::newRow("Amex") << "Amex" << ClasseForma::CartaoAVista;
+    QTest::newRow("VISA 3") << "VISA 3" << ClasseForma::Parcelado;
+    QTest::newRow("VISA 10") << "VISA 10" << ClasseForma::Parcelado;
+    QTest::newRow("MASTER 12X") << "MASTER 12X" << ClasseForma::Parcelado;
+    QTest::newRow("master 2") << "master 2" << ClasseForma::Parcelado;
+    QTest::newRow("VISA 1") << "VISA 1" << ClasseForma::Outra;
+    QTest::newRow("MASTER 13") << "MASTER 13" << ClasseForma::Outra;
+    QTest::newRow("VISAO") << "VISAO" << ClasseForma::Outra;
+    QTest::newRow("Dinheiro") << "Dinheiro" << ClasseForma::Outra;
+    QTest::newRow("vazia") << "" << ClasseForma::Outra;
+}
+
+void TesteCartoes::classes()
+{
+    QFETCH(QString, forma);
+    QFETCH(ClasseForma, classe);
+    QCOMPARE(classeDaForma(forma), classe);
+}
+
+void TesteCartoes::datasDasParcelas_data()
+{
+    QTest::addColumn<int>("dias");
+    QTest::addColumn<QDate>("base");
+    QTest::addColumn<QList<QDate>>("datas");  // installments 1, 2, 3 ...
+    QTest::newRow("30 dias, todo dia 14") << 30 << QDate(2010, 3, 15)
+                                          << QList<QDate>{QDate(2010, 4, 14), QDate(2010, 5, 14), QDate(2010, 6, 14)};
+    QTest::newRow("novembro passa o ano") << 0 << QDate(2009, 11, 10)
+                                          << QList<QDate>{QDate(2009, 11, 10), QDate(2009, 12, 10), QDate(2010, 1, 10), QDate(2010, 2, 10)};
+    QTest::newRow("31 de janeiro: fevereiro no último dia") << 0 << QDate(2010, 1, 31)
+                                                            << QList<QDate>{QDate(2010, 1, 31), QDate(2010, 2, 28), QDate(2010, 3, 31)};
+    QTest::newRow("ano bissexto") << 1 << QDate(2024, 1, 30) << QList<QDate>{QDate(2024, 1, 31), QDate(2024, 2, 29)};
+}
+
+void TesteCartoes::datasDasParcelas()
+{
+    QFETCH(int, dias);
+    QFETCH(QDate, base);
+    QFETCH(QList<QDate>, datas);
+    for (int k = 1; k <= datas.size(); ++k)
+        QCOMPARE(CalcularDataParcela(dias, k, base), datas.at(k - 1));
+}
+
+void TesteCartoes::liquidacao_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QDate>("vencimento");
+    QTest::addColumn<QString>("dias");
+    QTest::addColumn<int>("parcelas");
+    QTest::addColumn<QString>("taxa");
+    QTest::addColumn<QString>("automatica");
+    QTest::addColumn<bool>("parcelada");
+    QTest::addColumn<QStringList>("recebimentos");  // "k dd/MM/yyyy valor"
+
+    const QDate marco(2010, 3, 15);
+    QTest::newRow("VISA 3 do exemplo") << "VISA 3" << "300,00" << marco << "30" << 3 << "4,00" << "S" << true
+                                       << QStringList{"1 14/04/2010 96,00", "2 14/05/2010 96,00", "3 14/06/2010 96,00"};
+    QTest::newRow("MASTER D do exemplo") << "MASTER D" << "50,00" << QDate(2010, 5, 31) << "1" << 0 << "2,00" << "S" << false
+                                         << QStringList{"1 01/06/2010 49,00"};
+    QTest::newRow("à vista ignora o número de parcelas") << "AMEX" << "10,00" << marco << "0" << 5 << "0" << "S" << false
+                                                          << QStringList{"1 15/03/2010 10,00"};
+    QTest::newRow("100 em 3: 33,33 cada") << "VISA 3" << "100,00" << marco << "0" << 3 << "0" << "S" << true
+                                          << QStringList{"1 15/03/2010 33,33", "2 15/04/2010 33,33", "3 15/05/2010 33,33"};
+    QTest::newRow("líquido arredondado ao centavo") << "VISA C" << "10,01" << marco << "0" << 0 << "2,50" << "S" << false
+                                                    << QStringList{"1 15/03/2010 9,76"};
+    QTest::newRow("s minúsculo liquida") << "VISA C" << "10,00" << marco << "2" << 0 << "0" << "s" << false
+                                         << QStringList{"1 17/03/2010 10,00"};
+    QTest::newRow("uma parcela: só a própria linha") << "VISA 2" << "80,00" << marco << "0" << 1 << "0" << "S" << true
+                                                     << QStringList{"1 15/03/2010 80,00"};
+    QTest::newRow("zero parcelas: nada") << "VISA 2" << "80,00" << marco << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("QAUT N: nada") << "VISA C" << "10,00" << marco << "0" << 0 << "0" << "N" << false << QStringList();
+    QTest::newRow("QAUT vazio: nada") << "VISA C" << "10,00" << marco << "0" << 0 << "0" << "" << false << QStringList();
+    QTest::newRow("forma que não é cartão: nada") << "DINHEIRO" << "10,00" << marco << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("sem vencimento: nada") << "VISA C" << "10,00" << QDate() << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("dias que não são número: nada") << "VISA C" << "10,00" << marco << "30 dias" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("taxa de 100%: nada") << "VISA C" << "10,00" << marco << "0" << 0 << "100,00" << "S" << false << QStringList();
+    QTest::newRow("valor zero: nada") << "VISA C" << "0,00" << marco << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("parte abaixo de um centavo: nada") << "VISA 12" << "0,05" << marco << "0" << 12 << "0" << "S" << false
+                                                      << QStringList();
+}
+
+void TesteCartoes::liquidacao()
+{
+    QFETCH(QString, forma);
+    QFETCH(QString, valor);
+    QFETCH(QDate, vencimento);
+    QFETCH(QString, dias);
+    QFETCH(int, parcelas);
+    QFETCH(QString, taxa);
+    QFETCH(QString, automatica);
+    QFETCH(bool, parcelada);
+    QFETCH(QStringList, recebimentos);
+
+    const Liquidacao l = liquidacaoDoCartao(forma, reais(qPrintable(valor)), vencimento,
+                                            {dias, parcelas, reais(qPrintable(taxa)), automatica});
+    QStringList vistos;
+    for (const Recebimento& r : l.recebimentos)
+        vistos << QStringLiteral("%1 %2 %3").arg(r.parcela).arg(r.data.toString(QStringLiteral("dd/MM/yyyy")), r.valor.formatado());
+    QCOMPARE(vistos, recebimentos);
+    QCOMPARE(l.parcelada, parcelada);
+}
+
+QTEST_GUILESS_MAIN(TesteCartoes)
+#include "tst_cartoes.moc"
