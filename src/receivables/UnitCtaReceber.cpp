@@ -175,13 +175,12 @@ void TFormCtaReceber::criarControles()
     ordem->addWidget(Label1);
     for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5, BitBtn2, BitBtn6, BitBtn7})
         ordem->addWidget(b);
+    ordem->addStretch();
     auto* topo = new QHBoxLayout;
     topo->addWidget(Label2);
     topo->addWidget(SpeedButton1);
     topo->addWidget(LabelCompetencia);
     topo->addWidget(SpeedButton2);
-    topo->addSpacing(12);
-    topo->addWidget(Bevel1);
     topo->addStretch();
     topo->addWidget(BitBtn13);
     topo->addWidget(btn1);
@@ -193,6 +192,7 @@ void TFormCtaReceber::criarControles()
     totais->addStretch();
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(topo);
+    tudo->addWidget(Bevel1);
     tudo->addWidget(DBGrid1, 1);
     tudo->addLayout(totais);
 

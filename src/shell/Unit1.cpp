@@ -311,6 +311,7 @@ void TForm1::ContasaReceber1Click()
     PainelAguarde->show();
     PainelAguarde->raise();
     // The notice is painted before the long build of the window.
+    PainelAguarde->repaint();
     QApplication::processEvents();
     Timer1->start();
     abrirJanela<TFormCtaReceber>();

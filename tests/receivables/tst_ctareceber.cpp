@@ -1,0 +1,474 @@
+#include "BancoTeste.h"
+#include "DBGrid.h"
+#include "DialogosGravados.h"
+#include "PassagemCartoes.h"
+#include "UDM.h"
+#include "UnitCtaReceber.h"
+#include "ValoresGlobais.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <latch>
+#include <thread>
+
+namespace {
+
+QString pedido(const QString& estacao, int numero, const QString& nome, const QString& atendente = QStringLiteral("'Rita'"),
+               const QString& tipo = QStringLiteral("Pedido"))
+{
+    return QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) values ('%1', %2, '2010-03-01', '%3', '%4', %5)")
+        .arg(estacao)
+        .arg(numero)
+        .arg(nome, tipo, atendente);
+}
+
+// A payment; extra columns as "COLUNA=valor" pairs, values as SQL literals.
+QString pagamento(int codigo, const QString& estacao, int numero, const QString& forma, const QString& valor, const QString& vencimento,
+                  const QStringList& extra = {})
+{
+    QStringList colunas{"CODPAGPED", "ESTACAO", "NPEDIDO", "FORMAPAG", "VALOR", "DATAVENC"};
+    QStringList valores{QString::number(codigo), QLatin1Char('\'') + estacao + QLatin1Char('\''), QString::number(numero),
+                        QLatin1Char('\'') + forma + QLatin1Char('\''), valor, QLatin1Char('\'') + vencimento + QLatin1Char('\'')};
+    for (const QString& e : extra) {
+        colunas << e.section(QLatin1Char('='), 0, 0);
+        valores << e.section(QLatin1Char('='), 1);
+    }
+    return QStringLiteral("insert into PAGPEDID (%1) values (%2)").arg(colunas.join(QLatin1Char(',')), valores.join(QLatin1Char(',')));
+}
+
+QString forma(int codigo, const QString& descricao, const QString& dias, int parcelas, const QString& taxa, const QString& qaut)
+{
+    return QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (%1, '%2', '%3', %4, %5, %6)")
+        .arg(codigo)
+        .arg(descricao, dias)
+        .arg(parcelas)
+        .arg(taxa, qaut.isNull() ? QStringLiteral("null") : QLatin1Char('\'') + qaut + QLatin1Char('\''));
+}
+
+const QStringList Formas = {
+    forma(1, QStringLiteral("VISA 3"), QStringLiteral("30"), 3, QStringLiteral("4"), QStringLiteral("S")),
+    forma(2, QStringLiteral("MASTER D"), QStringLiteral("1"), 0, QStringLiteral("2"), QStringLiteral("S")),
+    forma(3, QStringLiteral("VISA CREDITO"), QStringLiteral("30"), 0, QStringLiteral("3"), QStringLiteral("s")),
+    forma(4, QStringLiteral("MASTER CREDITO"), QStringLiteral("30"), 0, QStringLiteral("3"), QStringLiteral("N")),
+    forma(5, QStringLiteral("DINHEIRO"), QStringLiteral("0"), 0, QStringLiteral("0"), QStringLiteral("")),
+};
+
+struct Janela
+{
+    explicit Janela(const QStringList& preparo, const QString& competencia = QStringLiteral("03/2010"))
+    {
+        banco.executar({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('%1')").arg(competencia)});
+        banco.executar(Formas);
+        banco.executar(preparo);
+        banco.ligar(dm);
+        DM = &dm;
+        Competencia = competencia;
+    }
+    ~Janela()
+    {
+        janela.reset();
+        DM = nullptr;
+    }
+    // Creates the window (the opening's work runs here) and shows it.
+    bool abrir()
+    {
+        janela = std::make_unique<TFormCtaReceber>();
+        tituloAntesDeAtivar = janela->windowTitle();
+        janela->show();
+        janela->activateWindow();
+        return QTest::qWaitForWindowActive(janela.get());
+    }
+    DBGrid& grade() { return *janela->DBGrid1; }
+    QStringList coluna(int c)
+    {
+        QStringList textos;
+        for (int linha = 0; linha < grade().model()->rowCount(); ++linha)
+            textos << grade().model()->index(linha, c).data().toString();
+        return textos;
+    }
+    QStringList noServidor(const QString& sql)
+    {
+        QStringList linhas;
+        for (const auto& l : banco.conectar()->consultar(sql).linhas) {
+            QStringList valores;
+            for (const QVariant& v : l)
+                valores << (v.metaType() == QMetaType::fromType<QDate>() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                            : v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(false)
+                                                                               : v.toString());
+            linhas << valores.join(QLatin1Char('|'));
+        }
+        return linhas;
+    }
+    QStringList pagamentos()
+    {
+        return noServidor(QStringLiteral("select CODPAGPED, FORMAPAG, VALOR, NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1, DATAVENC "
+                                         "from PAGPEDID order by CODPAGPED"));
+    }
+    void irPara(int codigo) { QVERIFY(dm.CtaReceber.locate(QStringLiteral("CODPAGPED"), codigo)); }
+
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    TDM dm;
+    std::unique_ptr<TFormCtaReceber> janela;
+    QString tituloAntesDeAtivar;
+};
+
+// The example sale: station 01, order 345, VISA 3, 300.00 due on 15 March 2010.
+const QStringList VendaVisa3 = {pedido(QStringLiteral("01"), 345, QStringLiteral("Ana")),
+                                pagamento(1, QStringLiteral("01"), 345, QStringLiteral("VISA 3"), QStringLiteral("300"),
+                                          QStringLiteral("2010-03-15"))};
+
+} // namespace
+
+class TesteCtaReceber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aberturaEAtivacao();
+    void exemplosTrabalhados_data();
+    void exemplosTrabalhados();
+    void quaisLinhasOPassePega_data();
+    void quaisLinhasOPassePega();
+    void parcelaQueFalhaDesfazAVenda();
+    void reexpandirNaoDuplica();
+    void chavesDasParcelas_data();
+    void chavesDasParcelas();
+    void duasEstacoesAbrindoOMesmoMes();
+    void deslocarMes_data();
+    void deslocarMes();
+    void filtros();
+    void quitarECancelarAMao();
+    void fecharComRecusa();
+};
+
+void TesteCtaReceber::aberturaEAtivacao()
+{
+    Janela j({pedido(QStringLiteral("01"), 7, QStringLiteral("Bruno")),
+              pagamento(1, QStringLiteral("01"), 7, QStringLiteral("DINHEIRO"), QStringLiteral("1234.5"), QStringLiteral("2010-03-20"),
+                        {"DATAPAGTO='2010-03-20'", "VALORPAGO=1000"}),
+              pagamento(2, QStringLiteral("01"), 7, QStringLiteral("DINHEIRO"), QStringLiteral("10"), QStringLiteral("2010-03-02"))});
+    QVERIFY(j.abrir());
+    TFormCtaReceber& w = *j.janela;
+    QCOMPARE(j.tituloAntesDeAtivar, QStringLiteral(" QUINTARA - Contas a Receber"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("   ZUK Administrativo - Contas a Receber - Competência: 03/2010"));
+    QCOMPARE(w.size(), QSize(1153, 687));
+    QCOMPARE(w.LabelCompetencia->text(), QStringLiteral("03/2010"));
+    QStringList titulos;
+    for (const ColunaGrade& c : j.grade().colunas())
+        titulos << c.titulo;
+    QCOMPARE(titulos, (QStringList{" Data Venc.", " Valor R$", " Data Pagto.", " Val. Pago R$", " Forma de Pagamento", "Atendente",
+                                   "Cliente", " Data Pedido ", " Est.", "Pedido"}));
+    QCOMPARE(j.grade().columnWidth(1), 90);
+    QCOMPARE(j.grade().columnWidth(4), 140);
+    QCOMPARE(j.grade().columnWidth(6), 212);
+    QCOMPARE(j.grade().columnWidth(9), 55);
+    QCOMPARE(j.grade().model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(j.grade().selectedIndex(), 3);
+    QCOMPARE(QApplication::focusWidget(), w.DBGrid1);
+    QStringList sorts;
+    for (QPushButton* b : {w.BitBtn3, w.BitBtn4, w.BitBtn5, w.BitBtn2, w.BitBtn6, w.BitBtn7})
+        sorts << b->text();
+    QCOMPARE(sorts, (QStringList{"> Dia Vencim.", "> Valor R$", "> Data Pagto", "> Forma Pagto", "> Atendente", "> Cliente"}));
+    QStringList menu;
+    for (QAction* a : w.PopupMenu1->actions())
+        menu << a->text();
+    QCOMPARE(menu, (QStringList{"Quitar esta receita", "Cancelar quitação desta receita", "Mostrar somente o dia selecionado",
+                                "Mostrar somente o atendente selecionado", "Mostrar somente a Forma de Pagto selecionada",
+                                "Mostrar todos os dados da competência corrente"}));
+    // By due date; amounts as "0.00" in Brazilian form, dates as dd/mm/yy.
+    QCOMPARE(j.coluna(1), (QStringList{"10,00", "1234,50"}));
+    QCOMPARE(j.coluna(0), (QStringList{"02/03/10", "20/03/10"}));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("1.244,50"));
+    QCOMPARE(w.Edit2->text(), QStringLiteral("1.000,00"));
+    QVERIFY(!w.Edit3->isVisible() && !w.Label5->isVisible());
+    QCOMPARE(w.Edit3->text(), QStringLiteral("244,50"));
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::exemplosTrabalhados_data()
+{
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<QString>("competencia");
+    QTest::addColumn<QStringList>("pagamentos");
+    QTest::addColumn<int>("listados");
+
+    QTest::newRow("VISA 3: 96,00 em abril, maio e junho") << VendaVisa3 << "03/2010"
+        << QStringList{"1|VISA 3|300,00|1|14/04/2010|96,00|04/2010|15/03/2010",
+                       "13452|VISA 3|300,00|2|14/05/2010|96,00|05/2010|15/03/2010",
+                       "13453|VISA 3|300,00|3|14/06/2010|96,00|06/2010|15/03/2010"}
+        << 0;
+    QTest::newRow("MASTER D: 49,00 em 1º de junho")
+        << QStringList{pedido(QStringLiteral("02"), 9, QStringLiteral("Beto")),
+                       pagamento(5, QStringLiteral("02"), 9, QStringLiteral("MASTER D"), QStringLiteral("50"), QStringLiteral("2010-05-31"))}
+        << "05/2010" << QStringList{"5|MASTER D|50,00||01/06/2010|49,00|06/2010|31/05/2010"} << 0;
+}
+
+void TesteCtaReceber::exemplosTrabalhados()
+{
+    QFETCH(QStringList, preparo);
+    QFETCH(QString, competencia);
+    QFETCH(QStringList, pagamentos);
+    QFETCH(int, listados);
+    Janela j(preparo, competencia);
+    QVERIFY(j.abrir());
+    QCOMPARE(j.pagamentos(), pagamentos);
+    // Moved to the months of their payments, they drop out of the list; the totals saw them.
+    QCOMPARE(j.dm.CtaReceber.recordCount(), listados);
+    QVERIFY(j.janela->Edit1->text() != QStringLiteral("0,00"));
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::quaisLinhasOPassePega_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("valorPago");  // SQL literal
+    QTest::addColumn<QString>("depois");     // NUMPARCELAS|DATAPAGTO|VALORPAGO|INFOR1 of the row
+
+    QTest::newRow("QAUT s minúsculo liquida") << "VISA CREDITO" << "null" << "|14/04/2010|97,00|04/2010";
+    QTest::newRow("valor pago zero conta como aberto") << "VISA CREDITO" << "0" << "|14/04/2010|97,00|04/2010";
+    QTest::newRow("valor pago negativo conta como aberto") << "VISA CREDITO" << "-1" << "|14/04/2010|97,00|04/2010";
+    QTest::newRow("um centavo já é recebido") << "VISA CREDITO" << "0.01" << "||0,01|03/2010";
+    QTest::newRow("QAUT N fica como está") << "MASTER CREDITO" << "null" << "|||03/2010";
+    QTest::newRow("forma sem cadastro fica como está") << "ELO CREDITO" << "null" << "|||03/2010";
+    QTest::newRow("dinheiro fica como está") << "DINHEIRO" << "null" << "|||03/2010";
+}
+
+void TesteCtaReceber::quaisLinhasOPassePega()
+{
+    QFETCH(QString, forma);
+    QFETCH(QString, valorPago);
+    QFETCH(QString, depois);
+    Janela j({pedido(QStringLiteral("01"), 7, QStringLiteral("Bruno")),
+              pagamento(1, QStringLiteral("01"), 7, forma, QStringLiteral("100"), QStringLiteral("2010-03-15"), {"VALORPAGO=" + valorPago})});
+    QVERIFY(j.abrir());
+    QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1 from PAGPEDID")), QStringList{depois});
+    // Counted in the month's total either way.
+    QCOMPARE(j.janela->Edit1->text(), QStringLiteral("100,00"));
+}
+
+void TesteCtaReceber::parcelaQueFalhaDesfazAVenda()
+{
+    Janela j(VendaVisa3 + QStringList{pedido(QStringLiteral("01"), 346, QStringLiteral("Caio")),
+                                      pagamento(2, QStringLiteral("01"), 346, QStringLiteral("VISA CREDITO"), QStringLiteral("50"),
+                                                QStringLiteral("2010-03-16")),
+                                      QStringLiteral("alter table PAGPEDID add constraint SEM_TERCEIRA check (NUMPARCELAS is distinct from 3)")});
+    QVERIFY(j.abrir());
+    // The VISA 3 sale is as it was, its first row included; the other sale went through.
+    QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00||||03/2010|15/03/2010", "2|VISA CREDITO|50,00||15/04/2010|48,50|04/2010|16/03/2010"}));
+    QCOMPARE(j.dialogos.textos.size(), 1);
+    QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("Pedido 01/345 (VISA 3): ")), qPrintable(j.dialogos.textos.at(0)));
+    QVERIFY(j.dialogos.textos.at(0).contains(QStringLiteral("SEM_TERCEIRA")));
+    QCOMPARE(j.coluna(4), QStringList{"VISA 3"});
+}
+
+void TesteCtaReceber::reexpandirNaoDuplica()
+{
+    // Expanded when April opened; its settlement undone by hand; the next pass rewrites the row
+    // and inserts nothing twice.
+    Janela j(VendaVisa3, QStringLiteral("04/2010"));
+    j.banco.executar({QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")});
+    QVERIFY(j.abrir());
+    QCOMPARE(j.pagamentos().size(), 3);
+    j.irPara(1);
+    j.janela->Cancelarquitaodestadespesa1->trigger();
+    QCOMPARE(j.noServidor(QStringLiteral("select DATAPAGTO, VALORPAGO from PAGPEDID where CODPAGPED = 1")), QStringList{"|"});
+    j.janela->Mostraromsinteiro1->trigger();
+    QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00|1|14/04/2010|96,00|04/2010|15/03/2010",
+                                          "13452|VISA 3|300,00|2|14/05/2010|96,00|05/2010|15/03/2010",
+                                          "13453|VISA 3|300,00|3|14/06/2010|96,00|06/2010|15/03/2010"}));
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::chavesDasParcelas_data()
+{
+    QTest::addColumn<QString>("estacao");
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<QStringList>("chaves");
+
+    QTest::newRow("chave composta") << "01" << QStringList() << QStringList{"1", "13452", "13453"};
+    QTest::newRow("composta já usada por outra linha: a próxima livre")
+        << "01" << QStringList{pagamento(13452, QStringLiteral("09"), 1, QStringLiteral("PIX"), QStringLiteral("1"), QStringLiteral("2001-01-01"))}
+        << QStringList{"1", "13452", "13453", "13454"};
+    QTest::newRow("estação com letras: a próxima livre") << "AB" << QStringList() << QStringList{"1", "2", "3"};
+}
+
+void TesteCtaReceber::chavesDasParcelas()
+{
+    QFETCH(QString, estacao);
+    QFETCH(QStringList, preparo);
+    QFETCH(QStringList, chaves);
+    Janela j(preparo + QStringList{pedido(estacao, 345, QStringLiteral("Ana")),
+                                   pagamento(1, estacao, 345, QStringLiteral("VISA 3"), QStringLiteral("300"), QStringLiteral("2010-03-15"))});
+    QVERIFY(j.abrir());
+    QCOMPARE(j.noServidor(QStringLiteral("select CODPAGPED from PAGPEDID order by 1")), chaves);
+    QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS from PAGPEDID where FORMAPAG = 'VISA 3' order by NUMPARCELAS")),
+             (QStringList{"1", "2", "3"}));
+}
+
+void TesteCtaReceber::duasEstacoesAbrindoOMesmoMes()
+{
+    BancoTeste banco;
+    QStringList vendas = Formas;
+    for (int p = 1; p <= 30; ++p)
+        vendas << pedido(QStringLiteral("01"), p, QStringLiteral("Cliente %1").arg(p))
+               << pagamento(p, QStringLiteral("01"), p, p % 2 ? QStringLiteral("VISA 3") : QStringLiteral("VISA CREDITO"),
+                            QStringLiteral("90"), QStringLiteral("2010-03-%1").arg(p % 28 + 1, 2, 10, QLatin1Char('0')),
+                            {"INFOR1='03/2010'"});
+    banco.executar(vendas);
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        std::latch largada(2);
+        QStringList falhas[2];
+        auto estacao = [&](int e) {
+            TDM dm;
+            banco.ligar(dm);
+            dm.CtaReceber.requery(dm.CtaReceber.commandText() + QStringLiteral(" and INFOR1 = '03/2010'"));
+            largada.arrive_and_wait();
+            falhas[e] = AtualizarCartoesETotais(dm, QDate(2026, 12, 12)).falhas;
+        };
+        std::thread a(estacao, 0);
+        std::thread b(estacao, 1);
+        a.join();
+        b.join();
+        QCOMPARE(falhas[0] + falhas[1], QStringList());
+        auto conexao = banco.conectar();
+        // 15 VISA 3 sales in three rows each, 15 single payments: every sale once.
+        QCOMPARE(conexao->consultar(QStringLiteral("select count(*), count(distinct NPEDIDO || '/' || coalesce(NUMPARCELAS, 0)) from PAGPEDID"))
+                     .linhas.at(0),
+                 (QList<QVariant>{60, 60}));
+        QCOMPARE(conexao->consultar(QStringLiteral("select count(*) from PAGPEDID where VALORPAGO is null")).linhas.at(0).at(0).toInt(), 0);
+        conexao->executar(QStringLiteral("delete from PAGPEDID where CODPAGPED > 30"));
+        conexao->executar(QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, NUMPARCELAS = null, INFOR1 = '03/2010'"));
+    }
+}
+
+void TesteCtaReceber::deslocarMes_data()
+{
+    QTest::addColumn<QString>("seta");
+    QTest::addColumn<QString>("competencia");
+    QTest::addColumn<QString>("pago");
+
+    // In each month: a row received today (10,00) and a row with an amount but no date (5,00).
+    QTest::newRow("para trás soma todo valor pago") << "SpeedButton1" << "12/2009" << "15,00";
+    QTest::newRow("para a frente só o recebido antes de hoje") << "SpeedButton2" << "02/2010" << "5,00";
+}
+
+void TesteCtaReceber::deslocarMes()
+{
+    QFETCH(QString, seta);
+    QFETCH(QString, competencia);
+    QFETCH(QString, pago);
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    QStringList preparo{pedido(QStringLiteral("01"), 1, QStringLiteral("Ana"))};
+    int codigo = 0;
+    for (const QString& mes : {QStringLiteral("12/2009"), QStringLiteral("02/2010")}) {
+        preparo << pagamento(++codigo, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("10"), QStringLiteral("2009-12-01"),
+                             {"DATAPAGTO='" + hoje + "'", "VALORPAGO=10", "INFOR1='" + mes + "'"});
+        preparo << pagamento(++codigo, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("7"), QStringLiteral("2009-12-01"),
+                             {"VALORPAGO=5", "INFOR1='" + mes + "'"});
+    }
+    Janela j(preparo, QStringLiteral("01/2010"));
+    QVERIFY(j.abrir());
+    j.janela->findChild<QToolButton*>(seta)->click();
+    QCOMPARE(Competencia.texto(), competencia);
+    QCOMPARE(j.janela->LabelCompetencia->text(), competencia);
+    QCOMPARE(j.noServidor(QStringLiteral("select COMPETENCIA from DADOSCORR")), QStringList{competencia});
+    // The caption keeps the month of the activation.
+    QCOMPARE(j.janela->windowTitle(), QStringLiteral("   ZUK Administrativo - Contas a Receber - Competência: 01/2010"));
+    QCOMPARE(j.dm.CtaReceber.recordCount(), 2);
+    QCOMPARE(j.janela->Edit1->text(), QStringLiteral("17,00"));
+    QCOMPARE(j.janela->Edit2->text(), pago);
+    // Stepping neither stamps nor settles: nothing changed on the server.
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*) from PAGPEDID where INFOR1 = '01/2010'")), QStringList{"0"});
+}
+
+void TesteCtaReceber::filtros()
+{
+    const QString nulo = QStringLiteral("null");
+    Janela j({pedido(QStringLiteral("01"), 1, QStringLiteral("Ana"), QStringLiteral("''")),
+              pedido(QStringLiteral("01"), 2, QStringLiteral("Bia"), nulo),
+              pedido(QStringLiteral("01"), 3, QStringLiteral("Caio"), QStringLiteral("'Rita'")),
+              pedido(QStringLiteral("01"), 4, QStringLiteral("Davi"), QStringLiteral("'Rita'")),
+              pagamento(1, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("10"), QStringLiteral("2010-03-05")),
+              pagamento(2, QStringLiteral("01"), 2, QStringLiteral("DINHEIRO"), QStringLiteral("20"), QStringLiteral("2010-03-06")),
+              pagamento(3, QStringLiteral("01"), 3, QStringLiteral("PIX"), QStringLiteral("30"), QStringLiteral("2010-03-07")),
+              // Due on the 5th but listed in another competência.
+              pagamento(4, QStringLiteral("01"), 4, QStringLiteral("PIX"), QStringLiteral("40"), QStringLiteral("2010-03-05"),
+                        {"DATAPAGTO='2010-04-01'", "VALORPAGO=40", "INFOR1='04/2010'"})});
+    QVERIFY(j.abrir());
+    TFormCtaReceber& w = *j.janela;
+    QCOMPARE(j.coluna(6), (QStringList{"Ana", "Bia", "Caio"}));
+
+    j.irPara(1);
+    w.Mostrarsomenteodiaselecionado1->trigger();
+    QVERIFY2(j.dm.CtaReceber.commandText().contains(QStringLiteral("DATAVENC = '03/05/2010' order by")), qPrintable(j.dm.CtaReceber.commandText()));
+    QCOMPARE(j.coluna(6), (QStringList{"Ana", "Davi"}));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("50,00"));
+
+    w.Mostraromsinteiro1->trigger();
+    j.irPara(1);
+    w.Mostrarsomenteoatendenteselecionado1->trigger();  // an empty attendant: not the missing one
+    QCOMPARE(j.coluna(6), QStringList{"Ana"});
+
+    w.Mostraromsinteiro1->trigger();
+    j.irPara(3);
+    w.MostrarsomenteaFdePagtoselecionada1->trigger();
+    QCOMPARE(j.coluna(6), QStringList{"Caio"});
+    QCOMPARE(w.Edit1->text(), QStringLiteral("30,00"));
+
+    // A sort lists the whole month again; the totals stay.
+    w.BitBtn4->click();
+    QCOMPARE(j.coluna(6), (QStringList{"Caio", "Bia", "Ana"}));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("30,00"));
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::quitarECancelarAMao()
+{
+    Janela j({pedido(QStringLiteral("01"), 1, QStringLiteral("Ana")),
+              pagamento(1, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("80"), QStringLiteral("2010-03-10"))});
+    QVERIFY(j.abrir());
+    TFormCtaReceber& w = *j.janela;
+    const QString totais = w.Edit1->text() + w.Edit2->text();
+    w.Quitarestadespesa1->trigger();
+    QCOMPARE(j.noServidor(QStringLiteral("select DATAPAGTO, VALORPAGO, INFOR1 from PAGPEDID")), QStringList{"10/03/2010|80,00|03/2010"});
+    QCOMPARE(w.Edit1->text() + w.Edit2->text(), totais);
+    w.Cancelarquitaodestadespesa1->trigger();
+    QCOMPARE(j.noServidor(QStringLiteral("select DATAPAGTO, VALORPAGO, INFOR1 from PAGPEDID")), QStringList{"||03/2010"});
+
+    // On an empty list nothing is written.
+    w.SpeedButton2->click();
+    QCOMPARE(j.dm.CtaReceber.recordCount(), 0);
+    for (QAction* a : {w.Quitarestadespesa1, w.Cancelarquitaodestadespesa1, w.Mostrarsomenteodiaselecionado1,
+                       w.Mostrarsomenteoatendenteselecionado1, w.MostrarsomenteaFdePagtoselecionada1})
+        a->trigger();
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*) from PAGPEDID")), QStringList{"1"});
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::fecharComRecusa()
+{
+    Janela j({pedido(QStringLiteral("01"), 1, QStringLiteral("Ana")),
+              pagamento(1, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("80"), QStringLiteral("2010-03-10")),
+              QStringLiteral("alter table PAGPEDID add constraint PAGO_POSITIVO check (VALORPAGO is null or VALORPAGO > 0)")});
+    QVERIFY(j.abrir());
+    j.dm.CtaReceber.edit();
+    j.dm.CtaReceber.setText(QStringLiteral("VALORPAGO"), QStringLiteral("-5"));
+    j.janela->BitBtn1->click();
+    QVERIFY(j.janela->isVisible());
+    QCOMPARE(j.dialogos.textos.size(), 1);
+    QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("PAGO_POSITIVO")), qPrintable(j.dialogos.textos.at(0)));
+    j.dm.CtaReceber.cancel();
+    j.janela->BitBtn1->click();
+    QVERIFY(!j.janela->isVisible());
+}
+
+QTEST_MAIN(TesteCtaReceber)
+#include "tst_ctareceber.moc"
