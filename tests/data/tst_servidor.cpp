@@ -1,19 +1,40 @@
-// Two stations through a real Firebird server, as with the central server. Runs when the test
-// command has started the server on this machine (QUINTARA_SERVIDOR_TESTE names it).
+// Stations through the test run's own Firebird server, as with the central server: the main
+// database by the system's path through the server's alias.
 #include "ConexaoFirebird.h"
 #include "ErroBanco.h"
-#include "Esquema.h"
+#include "ServidorTeste.h"
 #include "UDM.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-QString servidor()
+// A data module of one station, on the server, with the chart of accounts open.
+struct Estacao
 {
-    return qEnvironmentVariable("QUINTARA_SERVIDOR_TESTE");
+    TDM dm;
+    Estacao()
+    {
+        dm.SQLConnection1.definirParametro(QStringLiteral("Database"), ServidorTeste::databasePrincipal());
+        dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+    }
+    ClientDataSet& plano() { return dm.PlanoCT; }
+    void novaDespesa(const QString& despesa)
+    {
+        plano().append();
+        plano().setText(QStringLiteral("DESPESA"), despesa);
+    }
+};
+
+// Posts the row in edit; gives the error the user would see, or an empty text.
+QString gravar(ClientDataSet& dataset)
+{
+    try {
+        dataset.post();
+        return QString();
+    } catch (const ErroBanco& e) {
+        return e.mensagem();
+    }
 }
 
 } // namespace
@@ -23,65 +44,56 @@ class TesteServidor : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void duasEstacoesPeloServidor();
-    void servidorQueNaoResponde();
-
-private:
-    std::unique_ptr<QTemporaryDir> pasta_;
-    QString database_;
+    void servidorDesligado();
 };
 
 void TesteServidor::init()
 {
-    if (servidor().isEmpty())
-        QSKIP("sem servidor Firebird de teste (o comando de testes o inicia quando roda como root)");
-    // The server runs as its own user: the folder must be open to it.
-    pasta_ = std::make_unique<QTemporaryDir>();
-    QFile::setPermissions(pasta_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    database_ = servidor() + QLatin1Char(':') + pasta_->filePath(QStringLiteral("quintara.fdb"));
-    ParametrosConexao p;
-    p.database = database_;
-    p.senha = QStringLiteral("chavebase");
-    aplicarEsquema(*ConexaoFirebird::criarBanco(p), ddlBancoPrincipal());
+    EXIGIR_SERVIDOR_TESTE();
+    ServidorTeste::recriarBancoPrincipal();
+}
+
+void TesteServidor::cleanup()
+{
+    if (!ServidorTeste::disponivel())
+        return;
+    // A failed case must not leave the server stopped or frozen for the next.
+    ServidorTeste::iniciar();
+    ServidorTeste::descongelar();
 }
 
 void TesteServidor::duasEstacoesPeloServidor()
 {
-    TDM estacao1;
-    TDM estacao2;
-    for (TDM* dm : {&estacao1, &estacao2})
-        dm->SQLConnection1.definirParametro(QStringLiteral("Database"), database_);
-    estacao1.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
-    estacao2.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+    Estacao estacao1;
+    Estacao estacao2;
 
     // Both draw key 1; the second to post gets a fresh one from the server.
-    estacao1.PlanoCT.append();
-    estacao2.PlanoCT.append();
-    estacao1.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Água"));
-    estacao2.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Energia elétrica"));
-    estacao1.PlanoCT.post();
-    estacao2.PlanoCT.post();
+    estacao1.novaDespesa(QStringLiteral("Água"));
+    estacao2.novaDespesa(QStringLiteral("Energia elétrica"));
+    QCOMPARE(gravar(estacao1.plano()), QString());
+    QCOMPARE(gravar(estacao2.plano()), QString());
 
     // What one station committed, the other reads at its next refresh.
-    estacao1.PlanoCT.refresh();
-    QCOMPARE(estacao1.PlanoCT.recordCount(), 2);
+    estacao1.plano().refresh();
     QStringList descricoes;
-    for (estacao1.PlanoCT.first(); !estacao1.PlanoCT.eof(); estacao1.PlanoCT.next())
-        descricoes << estacao1.PlanoCT.value(QStringLiteral("CODPLANOCT")).toString() + QLatin1Char(':')
-                + estacao1.PlanoCT.value(QStringLiteral("DESPESA")).toString();
+    for (estacao1.plano().first(); !estacao1.plano().eof(); estacao1.plano().next())
+        descricoes << estacao1.plano().value(QStringLiteral("CODPLANOCT")).toString() + QLatin1Char(':')
+                + estacao1.plano().value(QStringLiteral("DESPESA")).toString();
     QCOMPARE(descricoes, (QStringList{"1:Água", "2:Energia elétrica"}));
 }
 
-void TesteServidor::servidorQueNaoResponde()
+void TesteServidor::servidorDesligado()
 {
+    ServidorTeste::parar();
     TDM dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), servidor() + QStringLiteral("/3059:/srv/quintara.fdb"));
+    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), ServidorTeste::databasePrincipal());
     try {
         dm.PlanoCT.open();
         QFAIL("abriu sem servidor");
     } catch (const ErroBanco& e) {
-        QVERIFY2(e.mensagem().contains(QStringLiteral("network")), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral("network request")), qPrintable(e.mensagem()));
     }
     QVERIFY(!dm.SQLConnection1.conectada());
 }
