@@ -63,7 +63,7 @@ escolher_porta() {
   if [ -s "$pasta/porta" ]; then cat "$pasta/porta"; return; fi
   local porta
   for _ in $(seq 50); do
-    porta=$((20000 + RANDOM % 20000))
+    porta=$((20000 + RANDOM % 12000))  # below the ports the system hands out for connections
     responde "$porta" || { echo "$porta" > "$pasta/porta"; echo "$porta"; return; }
   done
   echo "Nenhuma porta livre para o servidor de teste." >&2

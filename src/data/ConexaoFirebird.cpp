@@ -175,9 +175,13 @@ public:
         try {
             return funcao();
         } catch (const FbException& excecao) {
-            const bool semResposta = vigiada.abortada();
-            if ((semResposta || conexaoPerdida(excecao.getStatus()->getErrors())) && anexo == conexao.anexo_)
-                conexao.perdida_ = true;
+            bool semResposta = vigiada.abortada();
+            if (anexo == conexao.anexo_) {
+                conexao.semResposta_ = conexao.semResposta_ || semResposta;
+                conexao.perdida_ = conexao.perdida_ || conexao.semResposta_
+                    || conexaoPerdida(excecao.getStatus()->getErrors());
+                semResposta = conexao.semResposta_;
+            }
             lancarErroBanco(conexao.cliente_, excecao, Situacao::Usando, semResposta);
         }
     }
@@ -265,6 +269,7 @@ void ConexaoFirebird::reanexar()
     }
     anexo_ = anexarBanco(cliente_, parametros_);
     perdida_ = false;
+    semResposta_ = false;
 }
 
 ResultadoConsulta ConexaoFirebird::consultar(const QString& sql, const QList<QVariant>& parametros)

@@ -49,10 +49,6 @@ public:
 
     ClienteFirebird& cliente() const { return cliente_; }
 
-    // Whether the attachment was lost (network, server shut down, a call the server left
-    // unanswered); the next transaction attaches again.
-    bool perdida() const { return perdida_; }
-
 private:
     friend class TransacaoFirebird;
     friend class ChamadaFirebird;
@@ -62,7 +58,11 @@ private:
     ClienteFirebird& cliente_;
     Firebird::IAttachment* anexo_;
     ParametrosConexao parametros_;
+    // The attachment was lost (network, server shut down, a call the server left unanswered);
+    // the next transaction attaches again.
     bool perdida_ = false;
+    // ... because the server stopped answering: later errors on it say so too.
+    bool semResposta_ = false;
 };
 
 // A prepared statement inside a transaction, to run many times with other parameters.
