@@ -13,7 +13,8 @@ comando=${1:-}
 pasta=${2:-}
 [ -n "$comando" ] && [ -n "$pasta" ] || { echo "uso: $0 start|stop|freeze|thaw|restart PASTA" >&2; exit 2; }
 
-RAIZ_FIREBIRD=/usr/lib/x86_64-linux-gnu/firebird/3.0
+# The package's root (under the machine's multiarch folder, e.g. /usr/lib/x86_64-linux-gnu).
+RAIZ_FIREBIRD=$(dirname "$(ls -d /usr/lib/*/firebird/3.0/firebird.msg | head -n 1)")
 SERVIDOR=/usr/sbin/firebird
 SENHA=chavebase
 
