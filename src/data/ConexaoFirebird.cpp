@@ -68,6 +68,14 @@ bool conexaoPerdida(const ISC_STATUS* erros)
                                isc_net_server_shutdown});
 }
 
+// The server could not be reached, or did not take the attachment (it gave up waiting for a
+// server that does not answer).
+bool servidorInalcancavel(const ISC_STATUS* erros)
+{
+    return contemAlgum(erros, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                               isc_connect_reject});
+}
+
 // Another transaction holds the row: it still does when the wait ran out, or it committed a change
 // to it (an update conflict).
 bool registroEmUso(const ISC_STATUS* erros)
@@ -93,7 +101,7 @@ enum class Situacao { Anexando, Usando };
     if (semResposta)
         aviso = QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos e a operação foi "
                                "interrompida. ").arg(LimitesEspera::atuais().servidor) + AvisoPendente;
-    else if (situacao == Situacao::Anexando && contemAlgum(erros, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err, isc_connect_reject}))
+    else if (situacao == Situacao::Anexando && servidorInalcancavel(erros))
         aviso = QStringLiteral("Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor "
                                "está ligado e o endereço do servidor no QUINTARA.INI, e tente de novo.");
     else if (conexaoPerdida(erros))
