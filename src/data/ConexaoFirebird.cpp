@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -180,16 +181,19 @@ public:
     static auto executar(ConexaoFirebird& conexao, Firebird::IAttachment* anexo, Funcao&& funcao)
     {
         ChamadaVigiada vigiada(conexao.cliente_.master(), anexo);
+        // The watchdog may abort a call in the instant it returns: the attachment is closed all the same.
+        const auto aoSair = qScopeGuard([&] {
+            if (vigiada.abortada() && anexo == conexao.anexo_)
+                conexao.perdida_ = conexao.semResposta_ = true;
+        });
         try {
             return funcao();
         } catch (const FbException& excecao) {
-            bool semResposta = vigiada.abortada();
-            if (anexo == conexao.anexo_) {
-                conexao.semResposta_ = conexao.semResposta_ || semResposta;
-                conexao.perdida_ = conexao.perdida_ || conexao.semResposta_
-                    || conexaoPerdida(excecao.getStatus()->getErrors());
-                semResposta = conexao.semResposta_;
-            }
+            const bool doAnexoAtual = anexo == conexao.anexo_;
+            if (doAnexoAtual && conexaoPerdida(excecao.getStatus()->getErrors()))
+                conexao.perdida_ = true;
+            // Once the server stopped answering, what fails after on that attachment says so too.
+            const bool semResposta = vigiada.abortada() || (doAnexoAtual && conexao.semResposta_);
             lancarErroBanco(conexao.cliente_, excecao, Situacao::Usando, semResposta);
         }
     }
