@@ -9,7 +9,6 @@
 
 namespace Firebird {
 class IAttachment;
-class FbException;
 class ITransaction;
 class IStatement;
 }
