@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A Firebird 3 server of the test run's own, as the stations reach the central server: its own
 # configuration, port, lock, temporary and data folders under PASTA, so a server the machine already
-# runs is never touched. It maps the system's fixed database paths to files in PASTA/dados and gives
+# runs is never touched. It maps the system's path of the main database to a file in PASTA/dados and gives
 # SYSDBA the system's password. The tests stop, freeze and restart it through this script.
 #
 #   servidor-teste.sh start|stop|freeze|thaw|restart PASTA
@@ -45,11 +45,10 @@ RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $dados/security3.fdb
 UdfAccess = None
 EOF
-  # The stations open the system's Windows paths; the aliases lead them to files here.
+  # The stations open the system's Windows path of the main database; the alias leads it to a file here.
   cat > "$raiz/databases.conf" <<EOF
 security.db = $dados/security3.fdb
 C:\\quintara\\dados\\quintara.bd = $dados/quintara.fdb
-C:\\quintara\\interfac01\\quintara.bd = $dados/interfac01.fdb
 EOF
   if [ ! -s "$dados/security3.fdb" ]; then
     # The embedded engine needs no password: it creates the user database and SYSDBA.
