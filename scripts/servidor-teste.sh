@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A Firebird 3 server of the test run's own, as the stations reach the central server: its own
-# configuration, port, lock, temporary and data folders under PASTA, so a server the machine already
-# runs is never touched. It maps the system's path of the main database to a file in PASTA/dados and gives
-# SYSDBA the system's password. The tests stop, freeze and restart it through this script.
+# configuration, port, lock, temporary and data folders under PASTA, so a server the machine
+# already runs is never touched. It maps the system's path of the main database to a file in
+# PASTA/dados and gives SYSDBA the system's password. The tests stop, freeze and restart it
+# through this script.
 #
 #   servidor-teste.sh start|stop|freeze|thaw|restart PASTA
 #
