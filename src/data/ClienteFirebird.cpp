@@ -1,6 +1,7 @@
 #include "ClienteFirebird.h"
 
 #include "CaminhoLocal.h"
+#include "EncerramentoPorSinal.h"
 #include "ErroBanco.h"
 
 #include <firebird/Interface.h>
@@ -18,6 +19,7 @@ namespace {
 constexpr char BibliotecaCliente[] = "libfbclient.so.2";
 
 using FuncaoMaster = Firebird::IMaster* (*)();
+using FuncaoAvisoEncerramento = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, int, void*);
 
 QList<ClienteFirebird*>& carregados()
 {
@@ -36,6 +38,25 @@ void encerrarClientes()
         }
         status.dispose();
     }
+}
+
+// The client library catches SIGINT and SIGTERM itself and, left alone, closes every connection
+// while the program runs on without them. It asks first: when the program ends itself on those
+// signals, it refuses, and the program closes through its own steps.
+int encerramentoPelaBiblioteca(const int motivo, const int, void*)
+{
+    constexpr int Aceita = 0;
+    constexpr int Recusa = 1;
+    return motivo == fb_shutrsn_signal && EncerramentoPorSinal::pedir() ? Recusa : Aceita;
+}
+
+void avisarEncerramento(void* biblioteca)
+{
+    auto registrar = reinterpret_cast<FuncaoAvisoEncerramento>(dlsym(biblioteca, "fb_shutdown_callback"));
+    if (!registrar)
+        return;
+    ISC_STATUS_ARRAY status;
+    registrar(status, encerramentoPelaBiblioteca, fb_shut_confirmation, nullptr);
 }
 
 QString pastaDaBiblioteca(const QString& bibliotecaFornecedor)
@@ -82,6 +103,7 @@ ClienteFirebird& ClienteFirebird::carregar(const QString& bibliotecaFornecedor)
             continue;
         }
         auto* cliente = new ClienteFirebird(funcao());
+        avisarEncerramento(biblioteca);
         if (carregados().isEmpty())
             std::atexit(encerrarClientes);
         carregados().append(cliente);

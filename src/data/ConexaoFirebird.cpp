@@ -3,14 +3,18 @@
 #include "CaminhoLocal.h"
 #include "ClienteFirebird.h"
 #include "ErroBanco.h"
+#include "LimitesEspera.h"
 #include "ValoresFirebird.h"
+#include "VigiaServidor.h"
 
 #include <firebird/Interface.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <utility>
 
 using Firebird::FbException;
@@ -52,26 +56,74 @@ bool contemCodigo(const ISC_STATUS* erros, ISC_STATUS codigo)
     return false;
 }
 
-[[noreturn]] void lancarErroBanco(ClienteFirebird& cliente, const FbException& excecao)
+bool contemAlgum(const ISC_STATUS* erros, std::initializer_list<ISC_STATUS> codigos)
+{
+    return std::any_of(codigos.begin(), codigos.end(), [&](ISC_STATUS c) { return contemCodigo(erros, c); });
+}
+
+// The network or the server ended the attachment: nothing more goes through it.
+bool conexaoPerdida(const ISC_STATUS* erros)
+{
+    return contemAlgum(erros, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                               isc_conn_lost, isc_att_shutdown, isc_shutdown, isc_shutinprog,
+                               isc_net_server_shutdown});
+}
+
+// The server could not be reached, or did not take the attachment (it gave up waiting for a
+// server that does not answer).
+bool servidorInalcancavel(const ISC_STATUS* erros)
+{
+    return contemAlgum(erros, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                               isc_connect_reject});
+}
+
+// Another transaction holds the row: it still does when the wait ran out, or it committed a change
+// to it (an update conflict).
+bool registroEmUso(const ISC_STATUS* erros)
+{
+    return contemAlgum(erros, {isc_lock_conflict, isc_lock_timeout, isc_update_conflict, isc_deadlock});
+}
+
+const QString AvisoPendente = QStringLiteral("O que não foi gravado continua pendente: tente de novo; se o erro "
+                                             "continuar, verifique se o servidor está ligado e o endereço do "
+                                             "servidor no QUINTARA.INI.");
+
+// What went wrong and what the user can do, in a first line; then the server's own text.
+enum class Situacao { Anexando, Usando };
+
+[[noreturn]] void lancarErroBanco(ClienteFirebird& cliente, const FbException& excecao, Situacao situacao,
+                                  bool semResposta = false)
 {
     char buffer[2048];
     cliente.util()->formatStatus(buffer, sizeof buffer, excecao.getStatus());
     const ISC_STATUS* erros = excecao.getStatus()->getErrors();
     const qint64 codigo = (erros && erros[0] == isc_arg_gds) ? erros[1] : 0;
-    QString mensagem = textoDoServidor(buffer);
-    if (contemCodigo(erros, isc_transliteration_failed))
-        mensagem = QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.\n") + mensagem;
-    throw ErroBanco(mensagem, codigo);
+    QString aviso;
+    if (semResposta)
+        aviso = QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos e a operação foi "
+                               "interrompida. ").arg(LimitesEspera::atuais().servidor) + AvisoPendente;
+    else if (situacao == Situacao::Anexando && servidorInalcancavel(erros))
+        aviso = QStringLiteral("Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor "
+                               "está ligado e o endereço do servidor no QUINTARA.INI, e tente de novo.");
+    else if (conexaoPerdida(erros))
+        aviso = QStringLiteral("A conexão com o servidor do banco de dados caiu. ") + AvisoPendente;
+    else if (registroEmUso(erros))
+        aviso = QStringLiteral("O registro está em uso por outra estação. A alteração continua pendente: "
+                               "grave de novo daqui a pouco.");
+    else if (contemCodigo(erros, isc_transliteration_failed))
+        aviso = QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.");
+    const QString mensagem = textoDoServidor(buffer);
+    throw ErroBanco(aviso.isEmpty() ? mensagem : aviso + QLatin1Char('\n') + mensagem, codigo);
 }
 
-// Runs a call into the client library, turning its errors into ErroBanco.
+// Attaching or creating a database, turning the client library's errors into ErroBanco.
 template <typename Funcao>
-auto protegido(ClienteFirebird& cliente, Funcao&& funcao)
+auto anexando(ClienteFirebird& cliente, Funcao&& funcao)
 {
     try {
         return funcao();
     } catch (const FbException& excecao) {
-        lancarErroBanco(cliente, excecao);
+        lancarErroBanco(cliente, excecao, Situacao::Anexando);
     }
 }
 
@@ -119,23 +171,74 @@ Firebird::IXpbBuilder* dpbBasico(ThrowStatusWrapper* status, ClienteFirebird& cl
 
 } // namespace
 
-ConexaoFirebird::ConexaoFirebird(ClienteFirebird& cliente, Firebird::IAttachment* anexo)
+// A call into the client library on one attachment: watched, so a silent server cannot hold it
+// forever, and with its errors turned into ErroBanco; an error that ends the attachment marks the
+// connection lost while the attachment is still the connection's own.
+class ChamadaFirebird
+{
+public:
+    template <typename Funcao>
+    static auto executar(ConexaoFirebird& conexao, Firebird::IAttachment* anexo, Funcao&& funcao)
+    {
+        ChamadaVigiada vigiada(conexao.cliente_.master(), anexo);
+        // The watchdog may abort a call in the instant it returns: the attachment is closed all the same.
+        const auto aoSair = qScopeGuard([&] {
+            if (vigiada.abortada() && anexo == conexao.anexo_)
+                conexao.perdida_ = conexao.semResposta_ = true;
+        });
+        try {
+            return funcao();
+        } catch (const FbException& excecao) {
+            const bool doAnexoAtual = anexo == conexao.anexo_;
+            if (doAnexoAtual && conexaoPerdida(excecao.getStatus()->getErrors()))
+                conexao.perdida_ = true;
+            // Once the server stopped answering, what fails after on that attachment says so too.
+            const bool semResposta = vigiada.abortada() || (doAnexoAtual && conexao.semResposta_);
+            lancarErroBanco(conexao.cliente_, excecao, Situacao::Usando, semResposta);
+        }
+    }
+
+    // For destructors: a failure only gives the interface back.
+    template <typename Interface, typename Funcao>
+    static void encerrar(ConexaoFirebird& conexao, Firebird::IAttachment* anexo, Interface* interface,
+                         Funcao&& funcao) noexcept
+    {
+        try {
+            executar(conexao, anexo, funcao);
+        } catch (const ErroBanco&) {
+            interface->release();
+        }
+    }
+};
+
+ConexaoFirebird::ConexaoFirebird(ClienteFirebird& cliente, Firebird::IAttachment* anexo,
+                                 const ParametrosConexao& parametros)
     : cliente_(cliente)
     , anexo_(anexo)
+    , parametros_(parametros)
 {
 }
+
+namespace {
+
+Firebird::IAttachment* anexarBanco(ClienteFirebird& cliente, const ParametrosConexao& parametros)
+{
+    Status status(cliente);
+    return anexando(cliente, [&] {
+        const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
+        dpb->insertInt(status.ptr(), isc_dpb_connect_timeout, LimitesEspera::atuais().conexao);
+        const QByteArray destino = destinoDoDatabase(parametros.database).toUtf8();
+        return cliente.provider()->attachDatabase(status.ptr(), destino.constData(),
+                                                  dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
+    });
+}
+
+} // namespace
 
 std::unique_ptr<ConexaoFirebird> ConexaoFirebird::anexar(const ParametrosConexao& parametros)
 {
     ClienteFirebird& cliente = ClienteFirebird::carregar(parametros.bibliotecaFornecedor);
-    Status status(cliente);
-    return protegido(cliente, [&] {
-        const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
-        const QByteArray destino = destinoDoDatabase(parametros.database).toUtf8();
-        Firebird::IAttachment* anexo = cliente.provider()->attachDatabase(
-            status.ptr(), destino.constData(), dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
-        return std::unique_ptr<ConexaoFirebird>(new ConexaoFirebird(cliente, anexo));
-    });
+    return std::unique_ptr<ConexaoFirebird>(new ConexaoFirebird(cliente, anexarBanco(cliente, parametros), parametros));
 }
 
 std::unique_ptr<ConexaoFirebird> ConexaoFirebird::criarBanco(const ParametrosConexao& parametros)
@@ -145,25 +248,40 @@ std::unique_ptr<ConexaoFirebird> ConexaoFirebird::criarBanco(const ParametrosCon
     if (!destino.contains(QLatin1Char(':')))
         QDir().mkpath(QFileInfo(destino).path());
     Status status(cliente);
-    return protegido(cliente, [&] {
+    return anexando(cliente, [&] {
         const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
+        dpb->insertInt(status.ptr(), isc_dpb_connect_timeout, LimitesEspera::atuais().conexao);
         dpb->insertInt(status.ptr(), isc_dpb_sql_dialect, Dialeto);
         dpb->insertInt(status.ptr(), isc_dpb_page_size, 8192);
         dpb->insertString(status.ptr(), isc_dpb_set_db_charset, "WIN1252");
         Firebird::IAttachment* anexo = cliente.provider()->createDatabase(
             status.ptr(), destino.toUtf8().constData(), dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
-        return std::unique_ptr<ConexaoFirebird>(new ConexaoFirebird(cliente, anexo));
+        return std::unique_ptr<ConexaoFirebird>(new ConexaoFirebird(cliente, anexo, parametros));
     });
 }
 
 ConexaoFirebird::~ConexaoFirebird()
 {
-    Status status(cliente_);
-    try {
-        anexo_->detach(status.ptr());
-    } catch (const FbException&) {
+    if (!anexo_)
+        return;
+    // A lost attachment is only given back: detaching would go to a server that is not there.
+    if (perdida_) {
         anexo_->release();
+        return;
     }
+    Status status(cliente_);
+    ChamadaFirebird::encerrar(*this, anexo_, anexo_, [&] { anexo_->detach(status.ptr()); });
+}
+
+void ConexaoFirebird::reanexar()
+{
+    if (anexo_) {
+        anexo_->release();
+        anexo_ = nullptr;
+    }
+    anexo_ = anexarBanco(cliente_, parametros_);
+    perdida_ = false;
+    semResposta_ = false;
 }
 
 ResultadoConsulta ConexaoFirebird::consultar(const QString& sql, const QList<QVariant>& parametros)
@@ -184,55 +302,68 @@ int ConexaoFirebird::executar(const QString& sql, const QList<QVariant>& paramet
 
 TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao)
     : conexao_(conexao)
+    , anexo_(nullptr)
     , transacao_(nullptr)
 {
+    if (conexao.perdida_ || !conexao.anexo_)
+        conexao.reanexar();
     ClienteFirebird& cliente = conexao.cliente_;
     Status status(cliente);
-    protegido(cliente, [&] {
+    Firebird::ITransaction* transacao = ChamadaFirebird::executar(conexao, conexao.anexo_, [&] {
         const Descartar<Firebird::IXpbBuilder> tpb{
             cliente.util()->getXpbBuilder(status.ptr(), Firebird::IXpbBuilder::TPB, nullptr, 0)};
         tpb->insertTag(status.ptr(), isc_tpb_write);
         tpb->insertTag(status.ptr(), isc_tpb_read_committed);
         tpb->insertTag(status.ptr(), isc_tpb_rec_version);
         tpb->insertTag(status.ptr(), isc_tpb_wait);
-        transacao_ = conexao_.anexo_->startTransaction(status.ptr(), tpb->getBufferLength(status.ptr()),
-                                                       tpb->getBuffer(status.ptr()));
+        tpb->insertInt(status.ptr(), isc_tpb_lock_timeout, LimitesEspera::atuais().bloqueio);
+        return conexao.anexo_->startTransaction(status.ptr(), tpb->getBufferLength(status.ptr()),
+                                                tpb->getBuffer(status.ptr()));
     });
+    // The attachment stays valid for this transaction even if the connection attaches anew.
+    anexo_ = conexao.anexo_;
+    anexo_->addRef();
+    transacao_ = transacao;
 }
 
 TransacaoFirebird::~TransacaoFirebird()
 {
-    if (!transacao_)
-        return;
-    Status status(conexao_.cliente_);
-    try {
-        transacao_->rollback(status.ptr());
-    } catch (const FbException&) {
-        transacao_->release();
+    if (transacao_) {
+        if (anexoPerdido()) {
+            transacao_->release();
+        } else {
+            Status status(conexao_.cliente_);
+            ChamadaFirebird::encerrar(conexao_, anexo_, transacao_, [&] { transacao_->rollback(status.ptr()); });
+        }
     }
+    anexo_->release();
+}
+
+bool TransacaoFirebird::anexoPerdido() const
+{
+    return anexo_ != conexao_.anexo_ || conexao_.perdida_;
 }
 
 void TransacaoFirebird::commit()
 {
     Status status(conexao_.cliente_);
-    protegido(conexao_.cliente_, [&] { transacao_->commit(status.ptr()); });
+    ChamadaFirebird::executar(conexao_, anexo_, [&] { transacao_->commit(status.ptr()); });
     transacao_ = nullptr;
 }
 
 void TransacaoFirebird::rollback()
 {
     Status status(conexao_.cliente_);
-    protegido(conexao_.cliente_, [&] { transacao_->rollback(status.ptr()); });
+    ChamadaFirebird::executar(conexao_, anexo_, [&] { transacao_->rollback(status.ptr()); });
     transacao_ = nullptr;
 }
 
 ComandoFirebird TransacaoFirebird::preparar(const QString& sql)
 {
     Status status(conexao_.cliente_);
-    return protegido(conexao_.cliente_, [&] {
-        Firebird::IStatement* comando = conexao_.anexo_->prepare(
-            status.ptr(), transacao_, 0, sql.toUtf8().constData(), Dialeto,
-            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    return ChamadaFirebird::executar(conexao_, anexo_, [&] {
+        Firebird::IStatement* comando = anexo_->prepare(status.ptr(), transacao_, 0, sql.toUtf8().constData(),
+                                                        Dialeto, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         return ComandoFirebird(*this, comando);
     });
 }
@@ -263,19 +394,20 @@ ComandoFirebird::~ComandoFirebird()
 {
     if (!comando_)
         return;
-    Status status(transacao_->conexao_.cliente());
-    try {
-        comando_->free(status.ptr());
-    } catch (const FbException&) {
+    if (transacao_->anexoPerdido()) {
         comando_->release();
+        return;
     }
+    Status status(transacao_->conexao_.cliente());
+    ChamadaFirebird::encerrar(transacao_->conexao_, transacao_->anexo_, comando_,
+                              [&] { comando_->free(status.ptr()); });
 }
 
 ResultadoConsulta ComandoFirebird::consultar(const QList<QVariant>& parametros)
 {
     ClienteFirebird& cliente = transacao_->conexao_.cliente();
     Status status(cliente);
-    return protegido(cliente, [&] {
+    return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_, [&] {
         Liberar<Firebird::IMessageMetadata> entradaDoComando{comando_->getInputMetadata(status.ptr())};
         Liberar<Firebird::IMessageMetadata> entrada{
             valores_firebird::metadadosEntrada(status.ptr(), entradaDoComando.p, parametros)};
@@ -301,8 +433,11 @@ ResultadoConsulta ComandoFirebird::consultar(const QList<QVariant>& parametros)
             Firebird::IResultSet* cursor = comando_->openCursor(
                 status.ptr(), transacao_->transacao_, entrada.p, mensagemEntrada.data(), saida.p, 0);
             try {
-                while (cursor->fetchNext(status.ptr(), linha.data()) == Firebird::IStatus::RESULT_OK)
+                while (cursor->fetchNext(status.ptr(), linha.data()) == Firebird::IStatus::RESULT_OK) {
+                    // A long result that keeps arriving is not a silent server.
+                    ChamadaVigiada::servidorRespondeu();
                     lerLinha();
+                }
                 cursor->close(status.ptr());
             } catch (...) {
                 cursor->release();
@@ -320,8 +455,8 @@ ResultadoConsulta ComandoFirebird::consultar(const QList<QVariant>& parametros)
 
 int ComandoFirebird::executar(const QList<QVariant>& parametros)
 {
-    ClienteFirebird& cliente = transacao_->conexao_.cliente();
     consultar(parametros);
-    Status status(cliente);
-    return protegido(cliente, [&] { return static_cast<int>(comando_->getAffectedRecords(status.ptr())); });
+    Status status(transacao_->conexao_.cliente());
+    return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_,
+                                     [&] { return static_cast<int>(comando_->getAffectedRecords(status.ptr())); });
 }

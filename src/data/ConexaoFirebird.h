@@ -28,6 +28,8 @@ class TransacaoFirebird;
 
 // One attachment to a Firebird database. Texts travel as UTF-8 and the server converts them to
 // the database's WIN1252; money as exact scaled integers; dates as QDate.
+// An attachment the network or the server dropped is lost for good: the next transaction on this
+// connection attaches again, so the program carries on once the server is back.
 class ConexaoFirebird
 {
 public:
@@ -48,10 +50,18 @@ public:
 
 private:
     friend class TransacaoFirebird;
-    ConexaoFirebird(ClienteFirebird& cliente, Firebird::IAttachment* anexo);
+    friend class ChamadaFirebird;
+    ConexaoFirebird(ClienteFirebird& cliente, Firebird::IAttachment* anexo, const ParametrosConexao& parametros);
+    void reanexar();
 
     ClienteFirebird& cliente_;
     Firebird::IAttachment* anexo_;
+    ParametrosConexao parametros_;
+    // The attachment was lost (network, server shut down, a call the server left unanswered);
+    // the next transaction attaches again.
+    bool perdida_ = false;
+    // ... because the server stopped answering: later errors on it say so too.
+    bool semResposta_ = false;
 };
 
 // A prepared statement inside a transaction, to run many times with other parameters.
@@ -74,8 +84,8 @@ private:
     Firebird::IStatement* comando_;
 };
 
-// A read-committed (record version), waiting, read-write transaction. Rolled back when it goes
-// out of scope without a commit.
+// A read-committed (record version), read-write transaction that waits for a row another station
+// holds, up to LimitesEspera::bloqueio. Rolled back when it goes out of scope without a commit.
 class TransacaoFirebird
 {
 public:
@@ -92,6 +102,9 @@ public:
 
 private:
     friend class ComandoFirebird;
+    bool anexoPerdido() const;
+
     ConexaoFirebird& conexao_;
+    Firebird::IAttachment* anexo_;  // the connection's attachment when it started, held
     Firebird::ITransaction* transacao_;
 };

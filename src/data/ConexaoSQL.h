@@ -23,7 +23,8 @@ public:
 
     bool conectada() const { return conexao_ != nullptr; }
     void desconectar() { conexao_.reset(); }
-    // The attachment, made now if there is none. A failure carries the server's message.
+    // The attachment, made now if there is none. A failure carries the server's message. One the
+    // network or the server dropped attaches again at its next transaction.
     ConexaoFirebird& conexao();
 
     // A direct statement: no parameters, no result, committed on its own.

@@ -1,3 +1,4 @@
+#include "EncerramentoPorSinal.h"
 #include "GuardaErros.h"
 #include "UDM.h"
 #include "Unit1.h"
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
     // The system expects Brazilian regional settings, whatever the machine's.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     instalarTratadorGlobal();
+    // A log-out or shutdown (and Ctrl+C) closes the windows and ends with status 0.
+    EncerramentoPorSinal encerramento;
 
     TForm1 janelaPrincipal;
     if (!janelaPrincipal.configuracaoLida())

@@ -1,19 +1,72 @@
-// Two stations through a real Firebird server, as with the central server. Runs when the test
-// command has started the server on this machine (QUINTARA_SERVIDOR_TESTE names it).
+// Stations through the test run's own Firebird server, as with the central server: the main
+// database by the system's path through the server's alias, a server that stops, comes back or
+// goes silent, and rows another station holds. Short waiting limits keep each case to seconds.
 #include "ConexaoFirebird.h"
 #include "ErroBanco.h"
-#include "Esquema.h"
+#include "LimitesEspera.h"
+#include "ServidorTeste.h"
 #include "UDM.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
+#include <thread>
 
 namespace {
 
-QString servidor()
+constexpr LimitesEspera LimitesCurtos{2, 4, 2};
+
+ParametrosConexao parametrosPrincipal()
 {
-    return qEnvironmentVariable("QUINTARA_SERVIDOR_TESTE");
+    ParametrosConexao p;
+    p.database = ServidorTeste::databasePrincipal();
+    p.senha = QStringLiteral("chavebase");
+    return p;
+}
+
+QStringList despesasGravadas()
+{
+    QStringList despesas;
+    const ResultadoConsulta r = ConexaoFirebird::anexar(parametrosPrincipal())
+                                    ->consultar(QStringLiteral("select DESPESA from PLANODECONTAS order by CODPLANOCT"));
+    for (const auto& linha : r.linhas)
+        despesas << linha.at(0).toString();
+    return despesas;
+}
+
+// A data module of one station, on the server, with the chart of accounts open.
+struct Estacao
+{
+    TDM dm;
+    Estacao()
+    {
+        dm.SQLConnection1.definirParametro(QStringLiteral("Database"), ServidorTeste::databasePrincipal());
+        dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+    }
+    ClientDataSet& plano() { return dm.PlanoCT; }
+    void novaDespesa(const QString& despesa)
+    {
+        plano().append();
+        plano().setText(QStringLiteral("DESPESA"), despesa);
+    }
+};
+
+// Posts the row in edit; gives the error the user would see, or an empty text.
+QString gravar(ClientDataSet& dataset)
+{
+    try {
+        dataset.post();
+        return QString();
+    } catch (const ErroBanco& e) {
+        return e.mensagem();
+    }
+}
+
+// A row the server refused stays pending; posting it again sends it.
+QString gravarDeNovo(ClientDataSet& dataset)
+{
+    dataset.edit();
+    return gravar(dataset);
 }
 
 } // namespace
@@ -23,67 +76,169 @@ class TesteServidor : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void duasEstacoesPeloServidor();
-    void servidorQueNaoResponde();
-
-private:
-    std::unique_ptr<QTemporaryDir> pasta_;
-    QString database_;
+    void servidorDesligado();
+    void conexaoPerdidaVoltaComOServidor_data();
+    void conexaoPerdidaVoltaComOServidor();
+    void servidorQueSilencia();
+    void registroEmUsoPorOutraEstacao_data();
+    void registroEmUsoPorOutraEstacao();
 };
 
 void TesteServidor::init()
 {
-    if (servidor().isEmpty())
-        QSKIP("sem servidor Firebird de teste (o comando de testes o inicia quando roda como root)");
-    // The server runs as its own user: the folder must be open to it.
-    pasta_ = std::make_unique<QTemporaryDir>();
-    QFile::setPermissions(pasta_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    database_ = servidor() + QLatin1Char(':') + pasta_->filePath(QStringLiteral("quintara.fdb"));
-    ParametrosConexao p;
-    p.database = database_;
-    p.senha = QStringLiteral("chavebase");
-    aplicarEsquema(*ConexaoFirebird::criarBanco(p), ddlBancoPrincipal());
+    EXIGIR_SERVIDOR_TESTE();
+    LimitesEspera::definir(LimitesCurtos);
+    ServidorTeste::recriarBancoPrincipal();
+}
+
+void TesteServidor::cleanup()
+{
+    if (!ServidorTeste::disponivel())
+        return;
+    // A failed case must not leave the server stopped or frozen for the next.
+    ServidorTeste::iniciar();
+    ServidorTeste::descongelar();
 }
 
 void TesteServidor::duasEstacoesPeloServidor()
 {
-    TDM estacao1;
-    TDM estacao2;
-    for (TDM* dm : {&estacao1, &estacao2})
-        dm->SQLConnection1.definirParametro(QStringLiteral("Database"), database_);
-    estacao1.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
-    estacao2.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
+    Estacao estacao1;
+    Estacao estacao2;
 
     // Both draw key 1; the second to post gets a fresh one from the server.
-    estacao1.PlanoCT.append();
-    estacao2.PlanoCT.append();
-    estacao1.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Água"));
-    estacao2.PlanoCT.setText(QStringLiteral("DESPESA"), QStringLiteral("Energia elétrica"));
-    estacao1.PlanoCT.post();
-    estacao2.PlanoCT.post();
+    estacao1.novaDespesa(QStringLiteral("Água"));
+    estacao2.novaDespesa(QStringLiteral("Energia elétrica"));
+    QCOMPARE(gravar(estacao1.plano()), QString());
+    QCOMPARE(gravar(estacao2.plano()), QString());
 
     // What one station committed, the other reads at its next refresh.
-    estacao1.PlanoCT.refresh();
-    QCOMPARE(estacao1.PlanoCT.recordCount(), 2);
+    estacao1.plano().refresh();
     QStringList descricoes;
-    for (estacao1.PlanoCT.first(); !estacao1.PlanoCT.eof(); estacao1.PlanoCT.next())
-        descricoes << estacao1.PlanoCT.value(QStringLiteral("CODPLANOCT")).toString() + QLatin1Char(':')
-                + estacao1.PlanoCT.value(QStringLiteral("DESPESA")).toString();
+    for (estacao1.plano().first(); !estacao1.plano().eof(); estacao1.plano().next())
+        descricoes << estacao1.plano().value(QStringLiteral("CODPLANOCT")).toString() + QLatin1Char(':')
+                + estacao1.plano().value(QStringLiteral("DESPESA")).toString();
     QCOMPARE(descricoes, (QStringList{"1:Água", "2:Energia elétrica"}));
 }
 
-void TesteServidor::servidorQueNaoResponde()
+void TesteServidor::servidorDesligado()
 {
+    ServidorTeste::parar();
     TDM dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), servidor() + QStringLiteral("/3059:/srv/quintara.fdb"));
+    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), ServidorTeste::databasePrincipal());
     try {
         dm.PlanoCT.open();
         QFAIL("abriu sem servidor");
     } catch (const ErroBanco& e) {
-        QVERIFY2(e.mensagem().contains(QStringLiteral("network")), qPrintable(e.mensagem()));
+        const QStringList linhas = e.mensagem().split(QLatin1Char('\n'));
+        QVERIFY2(linhas.first().startsWith(QStringLiteral("Não foi possível conectar ao servidor do banco de dados.")),
+                 qPrintable(e.mensagem()));
+        QVERIFY2(linhas.first().contains(QStringLiteral("QUINTARA.INI")), qPrintable(e.mensagem()));
+        // The server's own text follows.
+        QVERIFY2(linhas.mid(1).join(QLatin1Char('\n')).contains(QStringLiteral("network request")), qPrintable(e.mensagem()));
     }
     QVERIFY(!dm.SQLConnection1.conectada());
+}
+
+void TesteServidor::conexaoPerdidaVoltaComOServidor_data()
+{
+    QTest::addColumn<bool>("voltaAntesDeGravar");
+    // Down while the user types: the post fails; it works once the server is back.
+    QTest::newRow("servidor fora do ar") << false;
+    // Restarted meanwhile: the old attachment is dead although the server answers again.
+    QTest::newRow("servidor reiniciado") << true;
+}
+
+void TesteServidor::conexaoPerdidaVoltaComOServidor()
+{
+    QFETCH(bool, voltaAntesDeGravar);
+    Estacao estacao;
+    estacao.novaDespesa(QStringLiteral("Aluguel"));
+    QCOMPARE(gravar(estacao.plano()), QString());
+
+    estacao.novaDespesa(QStringLiteral("Telefone"));
+    if (voltaAntesDeGravar)
+        ServidorTeste::reiniciar();
+    else
+        ServidorTeste::parar();
+    const QString erro = gravar(estacao.plano());
+    QVERIFY2(erro.startsWith(QStringLiteral("A conexão com o servidor do banco de dados caiu.")), qPrintable(erro));
+    QVERIFY2(erro.section(QLatin1Char('\n'), 1).contains(QStringLiteral("connection")), qPrintable(erro));
+    QCOMPARE(estacao.plano().changeCount(), 1);
+
+    ServidorTeste::iniciar();
+    QCOMPARE(gravarDeNovo(estacao.plano()), QString());
+    QCOMPARE(estacao.plano().changeCount(), 0);
+    QCOMPARE(despesasGravadas(), (QStringList{"Aluguel", "Telefone"}));
+}
+
+void TesteServidor::servidorQueSilencia()
+{
+    Estacao estacao;
+    estacao.novaDespesa(QStringLiteral("Internet"));
+    ServidorTeste::congelar();
+    // The watchdog ends the call: without it the post would wait for ever.
+    const QString erro = gravar(estacao.plano());
+    QVERIFY2(erro.startsWith(QStringLiteral("O servidor do banco de dados não respondeu em 4 segundos")), qPrintable(erro));
+    QVERIFY2(erro.contains(QStringLiteral("continua pendente")), qPrintable(erro));
+    QCOMPARE(estacao.plano().changeCount(), 1);
+
+    // Attaching again to a server still silent gives up after the connection limit.
+    const QString aindaSilencioso = gravarDeNovo(estacao.plano());
+    QVERIFY2(aindaSilencioso.startsWith(QStringLiteral("Não foi possível conectar ao servidor")), qPrintable(aindaSilencioso));
+    QCOMPARE(estacao.plano().changeCount(), 1);
+
+    ServidorTeste::descongelar();
+    QCOMPARE(gravarDeNovo(estacao.plano()), QString());
+    QCOMPARE(estacao.plano().changeCount(), 0);
+    QCOMPARE(despesasGravadas(), QStringList{"Internet"});
+}
+
+void TesteServidor::registroEmUsoPorOutraEstacao_data()
+{
+    QTest::addColumn<bool>("outraConfirma");
+    QTest::addColumn<QString>("despesaFinal");
+    // The other station keeps the row until the wait runs out.
+    QTest::newRow("espera esgotada") << false << QStringLiteral("Luz");
+    // The other station commits its change while this one waits: an update conflict.
+    QTest::newRow("outra estação confirma") << true << QStringLiteral("Luz e força");
+}
+
+void TesteServidor::registroEmUsoPorOutraEstacao()
+{
+    QFETCH(bool, outraConfirma);
+    QFETCH(QString, despesaFinal);
+    Estacao estacao;
+    estacao.novaDespesa(QStringLiteral("Luz"));
+    QCOMPARE(gravar(estacao.plano()), QString());
+
+    // The other station changes the row in a transaction of its own, on a thread of its own since
+    // this one waits; when told to, it commits while this station is still waiting for the row.
+    std::promise<void> alterou;
+    std::thread outraEstacao([&] {
+        auto conexao = ConexaoFirebird::anexar(parametrosPrincipal());
+        TransacaoFirebird transacao(*conexao);
+        transacao.executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'Luz e força' where CODPLANOCT = 1"));
+        alterou.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(outraConfirma ? 500 : 3000));
+        if (outraConfirma)
+            transacao.commit();
+    });
+    alterou.get_future().wait();
+
+    estacao.plano().edit();
+    estacao.plano().setText(QStringLiteral("DESPESA"), QStringLiteral("Luz (conta nova)"));
+    const QString erro = gravar(estacao.plano());
+    outraEstacao.join();
+    QVERIFY2(erro.startsWith(QStringLiteral("O registro está em uso por outra estação.")), qPrintable(erro));
+    QVERIFY2(!erro.section(QLatin1Char('\n'), 1).isEmpty(), qPrintable(erro));
+    QCOMPARE(estacao.plano().changeCount(), 1);
+    QCOMPARE(despesasGravadas(), QStringList{despesaFinal});
+
+    // Once the other station is done, the change that stayed pending goes through.
+    QCOMPARE(gravarDeNovo(estacao.plano()), QString());
+    QCOMPARE(despesasGravadas(), QStringList{"Luz (conta nova)"});
 }
 
 QTEST_GUILESS_MAIN(TesteServidor)
