@@ -231,8 +231,10 @@ void TesteServidor::registroEmUsoPorOutraEstacao()
     estacao.plano().setText(QStringLiteral("DESPESA"), QStringLiteral("Luz (conta nova)"));
     const QString erro = gravar(estacao.plano());
     outraEstacao.join();
-    QVERIFY2(erro.startsWith(QStringLiteral("O registro está em uso por outra estação.")), qPrintable(erro));
-    QVERIFY2(!erro.section(QLatin1Char('\n'), 1).isEmpty(), qPrintable(erro));
+    // The row is named, then what happened, then the server's own text.
+    QVERIFY2(erro.startsWith(QStringLiteral("O registro 1 (Luz (conta nova)) não foi gravado.\nO registro está em uso por outra estação.")),
+             qPrintable(erro));
+    QVERIFY2(!erro.section(QLatin1Char('\n'), 2).isEmpty(), qPrintable(erro));
     QCOMPARE(estacao.plano().changeCount(), 1);
     QCOMPARE(despesasGravadas(), QStringList{despesaFinal});
 
