@@ -20,6 +20,15 @@ DBGrid::DBGrid(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setFixedWidth(18);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionsMovable(true);
+}
+
+QList<int> DBGrid::ordemNaTela() const
+{
+    QList<int> ordem;
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual)
+        ordem << horizontalHeader()->logicalIndex(visual);
+    return ordem;
 }
 
 void DBGrid::ligar(ClientDataSet& dataset, const QList<ColunaGrade>& colunas)

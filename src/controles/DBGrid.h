@@ -27,6 +27,10 @@ public:
     ModeloGrade* modelo() const { return modelo_; }
     const QList<ColunaGrade>& colunas() const;
 
+    // The columns in the order the user sees them (they can be dragged to another place), by
+    // index in the column list.
+    QList<int> ordemNaTela() const;
+
     // The selected column, by index in the column list.
     int selectedIndex() const { return colunaSelecionada_; }
     void setSelectedIndex(int coluna);

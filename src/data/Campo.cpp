@@ -155,6 +155,28 @@ QString Campo::textoExibicao(const QVariant& valor) const
     }
 }
 
+QString Campo::textoListagem(const QVariant& valor) const
+{
+    if (tipo == TipoCampo::Data && valor.isValid() && !valor.isNull())
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return textoExibicao(valor);
+}
+
+QString Campo::textoSimples(const QVariant& valor) const
+{
+    if (!valor.isValid() || valor.isNull())
+        return QString();
+    if (tipo == TipoCampo::Dinheiro) {
+        QString texto = valor.value<Dinheiro>().formatado(false);
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char(',')))
+            texto.chop(1);
+        return texto;
+    }
+    return textoListagem(valor);
+}
+
 QString Campo::textoEdicao(const QVariant& valor) const
 {
     if (!valor.isValid() || valor.isNull())

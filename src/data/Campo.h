@@ -30,6 +30,12 @@ struct Campo
     QString textoExibicao(const QVariant& valor) const;
     // The text offered for editing: the edit mask's form for dates, no grouping for amounts.
     QString textoEdicao(const QVariant& valor) const;
+    // The text a printed listing shows: dates in the short form dd/mm/yyyy (not the grid's
+    // dd/mm/yy), amounts in the display format, text as stored; empty for NULL.
+    QString textoListagem(const QVariant& valor) const;
+    // The value's plain text, without its display format: dates dd/mm/yyyy, amounts as the
+    // shortest decimal with a comma (96, 96,5, 1234,56), text as stored; empty for NULL.
+    QString textoSimples(const QVariant& valor) const;
     // The value typed as text; empty (or a mask with no digits) gives NULL. Text is cut to the
     // field's size. Text that does not convert raises the framework's message, e.g.
     // "'31/02/24' is not a valid date"; an amount beyond what the column holds says the limit.

@@ -10,6 +10,8 @@ class TesteCampo : public QObject
 private slots:
     void textoExibicao_data();
     void textoExibicao();
+    void textosDeListagemEPlanilha_data();
+    void textosDeListagemEPlanilha();
 };
 
 void TesteCampo::textoExibicao_data()
@@ -56,6 +58,42 @@ void TesteCampo::textoExibicao()
     QCOMPARE(campo.textoExibicao(valor), texto);
     QCOMPARE(campo.textoExibicao(valor), texto);
     QCOMPARE(copia.textoExibicao(valor), texto);
+}
+
+void TesteCampo::textosDeListagemEPlanilha_data()
+{
+    QTest::addColumn<TipoCampo>("tipo");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("listagem");
+    QTest::addColumn<QString>("simples");
+
+    const auto reais = [](qint64 centavos) { return QVariant::fromValue(Dinheiro::deCentavos(centavos)); };
+    QTest::newRow("data: forma curta com o ano inteiro") << TipoCampo::Data << "dd/mm/yy" << QVariant(QDate(2024, 3, 5))
+                                                         << "05/03/2024" << "05/03/2024";
+    QTest::newRow("96,00") << TipoCampo::Dinheiro << "##,##0.00" << reais(9600) << "96,00" << "96";
+    QTest::newRow("96,50") << TipoCampo::Dinheiro << "0.00" << reais(9650) << "96,50" << "96,5";
+    QTest::newRow("1234,56 agrupado na listagem") << TipoCampo::Dinheiro << "##,##0.00" << reais(123456) << "1.234,56" << "1234,56";
+    QTest::newRow("1000,00") << TipoCampo::Dinheiro << "##,##0.00" << reais(100000) << "1.000,00" << "1000";
+    QTest::newRow("zero") << TipoCampo::Dinheiro << "0.00" << reais(0) << "0,00" << "0";
+    QTest::newRow("negativo") << TipoCampo::Dinheiro << "0.00" << reais(-50) << "-0,50" << "-0,5";
+    QTest::newRow("texto como está") << TipoCampo::Texto << "" << QVariant(QStringLiteral(" Água ")) << " Água " << " Água ";
+    QTest::newRow("inteiro") << TipoCampo::Inteiro << "" << QVariant(345) << "345" << "345";
+    QTest::newRow("vazio") << TipoCampo::Dinheiro << "0.00" << QVariant() << "" << "";
+}
+
+void TesteCampo::textosDeListagemEPlanilha()
+{
+    QFETCH(TipoCampo, tipo);
+    QFETCH(QString, formato);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, listagem);
+    QFETCH(QString, simples);
+    Campo campo;
+    campo.tipo = tipo;
+    campo.formatoExibicao = formato;
+    QCOMPARE(campo.textoListagem(valor), listagem);
+    QCOMPARE(campo.textoSimples(valor), simples);
 }
 
 QTEST_GUILESS_MAIN(TesteCampo)
