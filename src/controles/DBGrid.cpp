@@ -14,13 +14,21 @@ DBGrid::DBGrid(QWidget* parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setSomenteLeitura(false);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setFixedWidth(18);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setSectionsMovable(true);
+}
+
+void DBGrid::setSomenteLeitura(bool somenteLeitura)
+{
+    somenteLeitura_ = somenteLeitura;
+    setEditTriggers(somenteLeitura ? QAbstractItemView::NoEditTriggers
+                                   : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                         | QAbstractItemView::EditKeyPressed);
 }
 
 QList<int> DBGrid::ordemNaTela() const
@@ -161,7 +169,7 @@ void DBGrid::keyPressEvent(QKeyEvent* evento)
 {
     if (aoTeclar && aoTeclar(evento))
         return;
-    if (!modelo_ || !dataset()->active()) {
+    if (!modelo_ || !dataset()->active() || somenteLeitura_) {
         QTableView::keyPressEvent(evento);
         return;
     }

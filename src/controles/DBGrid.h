@@ -27,6 +27,9 @@ public:
     ModeloGrade* modelo() const { return modelo_; }
     const QList<ColunaGrade>& colunas() const;
 
+    // A grid that only shows its rows: no cell editing, no new or deleted rows from the keys.
+    void setSomenteLeitura(bool somenteLeitura);
+
     // The columns in the order the user sees them (they can be dragged to another place), by
     // index in the column list.
     QList<int> ordemNaTela() const;
@@ -56,6 +59,7 @@ private:
     ModeloGrade* modelo_ = nullptr;
     DelegadoGrade* delegado_ = nullptr;
     int colunaSelecionada_ = 0;
+    bool somenteLeitura_ = false;
     bool sincronizando_ = false;
     bool mudandoLinhas_ = false;  // the model is adding or removing rows: the view's moves are not the user's
     QPointer<QWidget> editorRecusado_;  // a cell editor whose text its field refused: it stays open

@@ -81,6 +81,10 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
         const bool numero = definicao.tipo != TipoCampo::Texto;
         return QVariant::fromValue((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
+    case Qt::ForegroundRole: {
+        const QColor cor = corDoTexto ? corDoTexto(index.row()) : QColor();
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    }
     default:
         return QVariant();
     }

@@ -1,6 +1,9 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
+
+#include <functional>
 
 class ClientDataSet;
 
@@ -43,6 +46,9 @@ public:
     // Typing into a cell: the row becomes current and goes into edit; the text goes through the
     // field's conversion. A refused text is reported and the cell keeps its value.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The colour of a row's text, when the window marks rows (the forecast's negative days).
+    std::function<QColor(int linha)> corDoTexto;
+
     // Whether the last text typed into a cell was refused by its field's conversion.
     bool entradaRecusada() const { return entradaRecusada_; }
 

@@ -30,13 +30,21 @@ void ClientDataSet::setFieldFormat(const QString& field, const QString& displayF
 void ClientDataSet::fetch()
 {
     ResultadoConsulta result = connection_.conexao().consultar(commandText_);
+    QList<Campo> fields;
+    for (const ColunaResultado& column : result.colunas)
+        fields.append(Campo::daColuna(column));
+    take(fields, std::move(result.linhas));
+}
+
+void ClientDataSet::take(const QList<Campo>& fields, QList<QList<QVariant>> rows)
+{
     fields_.clear();
     fieldIndex_.clear();
-    for (const ColunaResultado& column : result.colunas) {
-        Campo field = Campo::daColuna(column);
+    for (Campo field : fields) {
         // A name selected twice (a join's ESTACAO) gets _1, _2 ... as in the data framework.
+        const QString name = field.nome;
         for (int n = 1; fieldIndex_.contains(field.nome.toUpper()); ++n)
-            field.nome = column.nome + QLatin1Char('_') + QString::number(n);
+            field.nome = name + QLatin1Char('_') + QString::number(n);
         const auto format = formats_.value(field.nome.toUpper());
         field.formatoExibicao = format.first;
         field.mascaraEdicao = format.second;
@@ -45,8 +53,8 @@ void ClientDataSet::fetch()
     }
     provider_.describe(fields_);
     rows_.clear();
-    rows_.reserve(result.linhas.size());
-    for (QList<QVariant>& values : result.linhas)
+    rows_.reserve(rows.size());
+    for (QList<QVariant>& values : rows)
         rows_.append(newRow(std::move(values), Row::Status::Unchanged));
     deleted_.clear();
     pendingRows_ = 0;
@@ -62,6 +70,18 @@ void ClientDataSet::open()
     if (active())
         return;
     fetch();
+    opened();
+}
+
+void ClientDataSet::openWithRows(const QList<Campo>& fields, QList<QList<QVariant>> rows)
+{
+    close();
+    take(fields, std::move(rows));
+    opened();
+}
+
+void ClientDataSet::opened()
+{
     state_ = State::Browse;
     current_ = rows_.isEmpty() ? -1 : 0;
     eof_ = rows_.isEmpty();

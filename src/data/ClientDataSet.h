@@ -45,6 +45,9 @@ public:
     void setFieldFormat(const QString& field, const QString& displayFormat, const QString& editMask = QString());
 
     void open();
+    // Opens on rows the program computed instead of a query's (a forecast): no provider writes
+    // them; the fields' formats apply as to any open.
+    void openWithRows(const QList<Campo>& fields, QList<QList<QVariant>> rows);
     // Posts the row being edited and sends what is pending first; a refusal leaves the dataset
     // open and unchanged.
     void close();
@@ -163,6 +166,8 @@ private:
     };
 
     void fetch();
+    void take(const QList<Campo>& fields, QList<QList<QVariant>> rows);
+    void opened();
     void reread(const QVariant& currentKey);
     Row newRow(QList<QVariant> values, Row::Status status);
     void writeControlTexts();

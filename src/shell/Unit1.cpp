@@ -11,6 +11,7 @@
 #include "ClientDataSet.h"
 #include "UnitCtaPagar.h"
 #include "UnitCtaReceber.h"
+#include "UnitFluxoCaixa.h"
 #include "UnitPlanoCT.h"
 #include "ValoresGlobais.h"
 
@@ -115,11 +116,13 @@ void TForm1::criarBotoesEMenu()
     BitBtn12 = botaoGrande(centralWidget(), "BitBtn12", QStringLiteral("Plano de Contas"), QStyle::SP_FileDialogDetailedView);
     BitBtn5 = botaoGrande(centralWidget(), "BitBtn5", QStringLiteral("Contas a pagar"), QStyle::SP_ArrowUp);
     BitBtn6 = botaoGrande(centralWidget(), "BitBtn6", QStringLiteral("Contas a receber"), QStyle::SP_ArrowDown);
+    BitBtn14 = botaoGrande(centralWidget(), "BitBtn14", QStringLiteral("Fluxo de Caixa"), QStyle::SP_FileDialogContentsView);
     BitBtn2 = botaoGrande(centralWidget(), "BitBtn2", QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
     BitBtn12->setGeometry(8, 8, 210, 56);
     BitBtn5->setGeometry(226, 8, 210, 56);
     BitBtn6->setGeometry(444, 8, 210, 56);
-    BitBtn2->setGeometry(662, 8, 130, 56);
+    BitBtn14->setGeometry(662, 8, 210, 56);
+    BitBtn2->setGeometry(880, 8, 130, 56);
 
     QMenu* tabelas = menuBar()->addMenu(QStringLiteral("Tabelas"));
     abelas1 = tabelas->menuAction();
@@ -127,12 +130,14 @@ void TForm1::criarBotoesEMenu()
     PlanodeContas1 = tabelas->addAction(QStringLiteral("Plano de Contas"));
     ContasaPagar1 = tabelas->addAction(QStringLiteral("Contas a Pagar"));
     ContasaReceber1 = tabelas->addAction(QStringLiteral("Contas a Receber"));
+    FluxodeCaixa1 = tabelas->addAction(QStringLiteral("Fluxo de Caixa"));
     Meses1 = tabelas->addAction(QStringLiteral("Meses"));
     SelecionarCompetncia1 = menuBar()->addAction(QStringLiteral("Competência"));
     Sair1 = menuBar()->addAction(QStringLiteral("Sair"));
     PlanodeContas1->setObjectName(QStringLiteral("PlanodeContas1"));
     ContasaPagar1->setObjectName(QStringLiteral("ContasaPagar1"));
     ContasaReceber1->setObjectName(QStringLiteral("ContasaReceber1"));
+    FluxodeCaixa1->setObjectName(QStringLiteral("FluxodeCaixa1"));
     Meses1->setObjectName(QStringLiteral("Meses1"));
     SelecionarCompetncia1->setObjectName(QStringLiteral("SelecionarCompetncia1"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
@@ -143,12 +148,14 @@ void TForm1::criarBotoesEMenu()
     ligar(PlanodeContas1, &TForm1::PlanodeContas1Click);
     ligar(ContasaPagar1, &TForm1::ContasaPagar1Click);
     ligar(ContasaReceber1, &TForm1::ContasaReceber1Click);
+    ligar(FluxodeCaixa1, &TForm1::FluxodeCaixa1Click);
     ligar(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
     connect(Sair1, &QAction::triggered, this, &QWidget::close);
     // The buttons perform the menu items.
     connect(BitBtn12, &QPushButton::clicked, PlanodeContas1, &QAction::trigger);
     connect(BitBtn5, &QPushButton::clicked, ContasaPagar1, &QAction::trigger);
     connect(BitBtn6, &QPushButton::clicked, ContasaReceber1, &QAction::trigger);
+    connect(BitBtn14, &QPushButton::clicked, FluxodeCaixa1, &QAction::trigger);
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -315,6 +322,12 @@ void TForm1::ContasaReceber1Click()
     QApplication::processEvents();
     Timer1->start();
     abrirJanela<TFormCtaReceber>();
+}
+
+void TForm1::FluxodeCaixa1Click()
+{
+    if (competenciaEscolhida())
+        abrirJanela<TFormFluxoCaixa>();
 }
 
 void TForm1::Timer1Timer()

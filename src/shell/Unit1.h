@@ -27,6 +27,7 @@ public:
     QPushButton* BitBtn12 = nullptr;
     QPushButton* BitBtn5 = nullptr;
     QPushButton* BitBtn6 = nullptr;
+    QPushButton* BitBtn14 = nullptr;  // "Fluxo de Caixa"
     QPushButton* BitBtn2 = nullptr;
 
     // Menu bar.
@@ -34,6 +35,7 @@ public:
     QAction* PlanodeContas1 = nullptr;
     QAction* ContasaPagar1 = nullptr;
     QAction* ContasaReceber1 = nullptr;
+    QAction* FluxodeCaixa1 = nullptr;
     QAction* Meses1 = nullptr;
     QAction* SelecionarCompetncia1 = nullptr;
     QAction* Sair1 = nullptr;
@@ -98,6 +100,7 @@ private:
     void PlanodeContas1Click();
     void ContasaPagar1Click();
     void ContasaReceber1Click();
+    void FluxodeCaixa1Click();
     bool competenciaEscolhida();
     template <typename Janela>
     void abrirJanela();

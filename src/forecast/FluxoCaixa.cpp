@@ -1,0 +1,117 @@
+#include "FluxoCaixa.h"
+
+#include "Cartoes.h"
+#include "UnidadeTrabalho.h"
+
+#include <QHash>
+
+namespace {
+
+// How far back the overdue row looks.
+constexpr int MesesEmAtraso = 12;
+// Card sales are read from this much further back: their installments reach into the period.
+constexpr int MesesDeParcelas = 13;
+
+Dinheiro dinheiro(const QVariant& v)
+{
+    return v.isValid() ? v.value<Dinheiro>() : Dinheiro();
+}
+
+QString descricaoDoPedido(const QList<QVariant>& linha)
+{
+    return QStringLiteral("Pedido %1/%2 - %3").arg(linha.at(0).toString(), linha.at(1).toString(), linha.at(2).toString());
+}
+
+const QString ColunasRecebimento = QStringLiteral(
+    "select A.ESTACAO, A.NPEDIDO, B.NOME, A.FORMAPAG, A.VALOR, A.VALORPAGO, A.DATAPAGTO, A.DATAVENC "
+    "from PAGPEDID A join PEDIDOS B on A.ESTACAO = B.ESTACAO and A.NPEDIDO = B.NPEDIDO where B.TIPOPEDIDO = 'Pedido' and ");
+
+} // namespace
+
+QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const QDate& inicio, const QDate& fim, const QDate& hoje)
+{
+    QList<Movimento> movimentos;
+    const QDate atrasoDesde = inicio.addMonths(-MesesEmAtraso);
+    for (const auto& l : unidade.consultar(QStringLiteral("select VENCIMENTO, DESCRICAO, VALOR from CTAPAGAR "
+                                                          "where DATAPAGTO is null and VENCIMENTO >= ? and VENCIMENTO <= ?"),
+                                           {atrasoDesde, fim}).linhas)
+        movimentos.append({Movimento::Tipo::APagar, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiro(l.at(2)), QString()});
+    for (const auto& l : unidade.consultar(QStringLiteral("select DATAPAGTO, DESCRICAO, VALORPAGO from CTAPAGAR "
+                                                          "where DATAPAGTO >= ? and DATAPAGTO <= ?"),
+                                           {inicio, fim}).linhas)
+        movimentos.append({Movimento::Tipo::Pago, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiro(l.at(2)), QString()});
+
+    // Settled: on the payment date, with the amount received.
+    for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAPAGTO >= ? and A.DATAPAGTO <= ? and A.VALORPAGO > 0"),
+                                           {inicio, fim}).linhas) {
+        const QDate data = l.at(6).toDate();
+        movimentos.append({data <= hoje ? Movimento::Tipo::Recebido : Movimento::Tipo::AReceber, data, descricaoDoPedido(l),
+                           l.at(3).toString(), dinheiro(l.at(5)), QString()});
+    }
+
+    // Not settled: where the card pass will put them, or on the due date.
+    QHash<QString, TermosCartao> termos;
+    for (const auto& l : unidade.consultar(QStringLiteral("select DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT from FORMASPG order by CODIGOFP")).linhas)
+        if (!termos.contains(l.at(0).toString()))
+            termos.insert(l.at(0).toString(), {l.at(1).toString(), l.at(2).toInt(), dinheiro(l.at(3)), l.at(4).toString()});
+    for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAVENC >= ? and A.DATAVENC <= ? "
+                                                                              "and (A.VALORPAGO is null or A.VALORPAGO <= 0)"),
+                                           {inicio.addMonths(-MesesDeParcelas), fim}).linhas) {
+        const QString forma = l.at(3).toString();
+        const Dinheiro valor = dinheiro(l.at(4));
+        const QDate vencimento = l.at(7).toDate();
+        const auto termo = termos.constFind(forma);
+        if (termo == termos.constEnd()) {
+            movimentos.append({Movimento::Tipo::AReceber, vencimento, descricaoDoPedido(l), forma, valor,
+                               QStringLiteral("forma de pagamento sem cadastro")});
+            continue;
+        }
+        const Liquidacao liquidacao = liquidacaoDoCartao(forma, valor, vencimento, *termo);
+        if (liquidacao.recebimentos.isEmpty()) {
+            movimentos.append({Movimento::Tipo::AReceber, vencimento, descricaoDoPedido(l), forma, valor, QString()});
+            continue;
+        }
+        for (const Recebimento& r : liquidacao.recebimentos)
+            movimentos.append({Movimento::Tipo::AReceber, r.data, descricaoDoPedido(l), forma, r.valor,
+                               liquidacao.parcelada ? QStringLiteral("parcela %1 de %2").arg(r.parcela).arg(liquidacao.recebimentos.size())
+                                                    : QString()});
+    }
+    return movimentos;
+}
+
+FluxoCaixa montarFluxoCaixa(const QList<Movimento>& movimentos, const QDate& inicio, const QDate& fim, Dinheiro saldoInicial)
+{
+    FluxoCaixa fluxo;
+    for (QDate d = inicio; d <= fim; d = d.addDays(1))
+        fluxo.dias.append(DiaFluxo{d, {}, {}, {}, {}, {}, {}});
+    const QDate atrasoDesde = inicio.addMonths(-MesesEmAtraso);
+    for (const Movimento& m : movimentos) {
+        if (!m.data.isValid() || m.data > fim || m.data < atrasoDesde)
+            continue;
+        DiaFluxo* dia = nullptr;
+        if (m.data < inicio) {
+            // Overdue: only what is still to be paid or received.
+            if (m.tipo != Movimento::Tipo::APagar && m.tipo != Movimento::Tipo::AReceber)
+                continue;
+            dia = &fluxo.atraso;
+        } else {
+            dia = &fluxo.dias[static_cast<int>(inicio.daysTo(m.data))];
+        }
+        switch (m.tipo) {
+        case Movimento::Tipo::APagar: dia->aPagar += m.valor; break;
+        case Movimento::Tipo::Pago: dia->pago += m.valor; break;
+        case Movimento::Tipo::AReceber: dia->aReceber += m.valor; break;
+        case Movimento::Tipo::Recebido: dia->recebido += m.valor; break;
+        }
+        dia->movimentos.append(m);
+    }
+    Dinheiro saldo = saldoInicial + fluxo.atraso.liquido();
+    fluxo.atraso.saldo = saldo;
+    for (DiaFluxo& dia : fluxo.dias) {
+        saldo += dia.liquido();
+        dia.saldo = saldo;
+        if (saldo < Dinheiro() && !fluxo.primeiroNegativo.isValid())
+            fluxo.primeiroNegativo = dia.data;
+    }
+    return fluxo;
+}

@@ -1,0 +1,355 @@
+#include "UnitFluxoCaixa.h"
+
+#include "DBGrid.h"
+#include "Dialogos.h"
+#include "ErroPrograma.h"
+#include "GuardaErros.h"
+#include "UDM.h"
+#include "ValoresGlobais.h"
+#include "Vencimentos.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+const char TFormFluxoCaixa::ChaveSaldo[] = "fluxoDeCaixa/saldoInicialCentavos";
+
+namespace {
+
+const QString DinheiroAgrupado = QStringLiteral("##,##0.00");
+
+Campo campo(const char* nome, TipoCampo tipo)
+{
+    Campo c;
+    c.nome = QLatin1String(nome);
+    c.origem = c.nome;
+    c.tipo = tipo;
+    c.tamanho = tipo == TipoCampo::Texto ? 20 : 0;
+    return c;
+}
+
+const QList<Campo> CamposDias = {
+    campo("DATA", TipoCampo::Data),         campo("DIA", TipoCampo::Texto),          campo("APAGAR", TipoCampo::Dinheiro),
+    campo("PAGO", TipoCampo::Dinheiro),     campo("ARECEBER", TipoCampo::Dinheiro),  campo("RECEBIDO", TipoCampo::Dinheiro),
+    campo("LIQUIDO", TipoCampo::Dinheiro),  campo("SALDO", TipoCampo::Dinheiro),
+};
+
+QSettings configuracaoDoUsuario()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quintara"), QStringLiteral("financeiro"));
+}
+
+QVariant dinheiro(const Dinheiro& d)
+{
+    return QVariant::fromValue(d);
+}
+
+double reais(const Dinheiro& d)
+{
+    return static_cast<double>(d.centavos()) / 100.0;  // only for drawing the chart
+}
+
+QString nomeDoTipo(Movimento::Tipo tipo)
+{
+    switch (tipo) {
+    case Movimento::Tipo::APagar: return QStringLiteral("A pagar");
+    case Movimento::Tipo::Pago: return QStringLiteral("Pago");
+    case Movimento::Tipo::AReceber: return QStringLiteral("A receber");
+    case Movimento::Tipo::Recebido: return QStringLiteral("Recebido");
+    }
+    return QString();
+}
+
+} // namespace
+
+TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
+    : QDialog(parent)
+    , Dias(QStringLiteral("FluxoCaixa"), DM->SQLConnection1, QString())
+{
+    setObjectName(QStringLiteral("FormFluxoCaixa"));
+    setWindowTitle(QStringLiteral("   ZUK Administrativo - Fluxo de Caixa - Competência: ") + Competencia.texto());
+    Dias.setFieldFormat(QStringLiteral("DATA"), QStringLiteral("dd/mm/yyyy"));
+    for (const char* nome : {"APAGAR", "PAGO", "ARECEBER", "RECEBIDO", "LIQUIDO", "SALDO"})
+        Dias.setFieldFormat(QLatin1String(nome), DinheiroAgrupado);
+
+    LabelInicio = new QLabel(QStringLiteral("Início:"), this);
+    EditInicio = new QDateEdit(this);
+    EditInicio->setObjectName(QStringLiteral("EditInicio"));
+    EditInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EditInicio->setCalendarPopup(true);
+    const QDate primeiro = primeiroDiaDaCompetencia(Competencia);
+    EditInicio->setDate(primeiro.isValid() ? primeiro : QDate::currentDate());
+    LabelInicio->setBuddy(EditInicio);
+    LabelPeriodo = new QLabel(QStringLiteral("Período:"), this);
+    ComboPeriodo = new QComboBox(this);
+    ComboPeriodo->setObjectName(QStringLiteral("ComboPeriodo"));
+    ComboPeriodo->addItems({QStringLiteral("Até o fim do mês"), QStringLiteral("30 dias"), QStringLiteral("60 dias"), QStringLiteral("90 dias")});
+    LabelPeriodo->setBuddy(ComboPeriodo);
+    LabelSaldo = new QLabel(QStringLiteral("Saldo inicial (R$):"), this);
+    EditSaldo = new QLineEdit(this);
+    EditSaldo->setObjectName(QStringLiteral("EditSaldo"));
+    EditSaldo->setAlignment(Qt::AlignRight);
+    EditSaldo->setMaximumWidth(140);
+    LabelSaldo->setBuddy(EditSaldo);
+    BotaoCalcular = new QPushButton(QStringLiteral("Calcular"), this);
+    BotaoCalcular->setObjectName(QStringLiteral("BotaoCalcular"));
+    BitBtn13 = new QPushButton(QStringLiteral("Imprimir"), this);
+    BitBtn13->setObjectName(QStringLiteral("BitBtn13"));
+    btn1 = new QPushButton(QStringLiteral("Excel"), this);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    BitBtn1 = new QPushButton(QStringLiteral("Sair"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton* b : {BotaoCalcular, BitBtn13, btn1, BitBtn1}) {
+        b->setAutoDefault(false);
+        b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;"));
+    }
+    BitBtn1->setStyleSheet(BitBtn1->styleSheet() + QStringLiteral("color: red;"));
+    // Listing and spreadsheet export come with the output subsystem.
+    BitBtn13->setEnabled(false);
+    btn1->setEnabled(false);
+    LabelNegativo = new QLabel(this);
+    LabelNegativo->setObjectName(QStringLiteral("LabelNegativo"));
+    LabelNegativo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold; font-size: 11pt;"));
+
+    DBGrid1 = new DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSomenteLeitura(true);
+    Dias.openWithRows(CamposDias, {});
+    DBGrid1->ligar(Dias, {
+                             {QStringLiteral("DATA"), QStringLiteral("Data"), 90, {}, Qt::AlignCenter},
+                             {QStringLiteral("DIA"), QStringLiteral("Dia"), 110},
+                             {QStringLiteral("APAGAR"), QStringLiteral("Contas a pagar"), 120},
+                             {QStringLiteral("PAGO"), QStringLiteral("Contas pagas"), 120},
+                             {QStringLiteral("ARECEBER"), QStringLiteral("A receber"), 120},
+                             {QStringLiteral("RECEBIDO"), QStringLiteral("Recebido"), 120},
+                             {QStringLiteral("LIQUIDO"), QStringLiteral("Saldo do dia"), 120},
+                             {QStringLiteral("SALDO"), QStringLiteral("Saldo"), 130},
+                         });
+    DBGrid1->modelo()->corDoTexto = [this](int linha) {
+        const int saldo = Dias.fieldIndex(QStringLiteral("SALDO"));
+        return linha < Dias.recordCount() && Dias.valueAt(linha, saldo).value<Dinheiro>() < Dinheiro() ? QColor(0xb0, 0, 0) : QColor();
+    };
+
+    auto* grafico = new QChart;
+    grafico->setAnimationOptions(QChart::NoAnimation);
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+    Grafico = new QChartView(grafico, this);
+    Grafico->setObjectName(QStringLiteral("Grafico"));
+    Grafico->setRenderHint(QPainter::Antialiasing);
+    Grafico->setMinimumHeight(180);
+
+    auto* topo = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(LabelInicio), static_cast<QWidget*>(EditInicio), static_cast<QWidget*>(LabelPeriodo),
+                       static_cast<QWidget*>(ComboPeriodo), static_cast<QWidget*>(LabelSaldo), static_cast<QWidget*>(EditSaldo),
+                       static_cast<QWidget*>(BotaoCalcular)})
+        topo->addWidget(w);
+    topo->addStretch();
+    topo->addWidget(BitBtn13);
+    topo->addWidget(btn1);
+    topo->addWidget(BitBtn1);
+    auto* divisao = new QSplitter(Qt::Vertical, this);
+    divisao->addWidget(DBGrid1);
+    divisao->addWidget(Grafico);
+    divisao->setStretchFactor(0, 3);
+    divisao->setStretchFactor(1, 2);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addLayout(topo);
+    tudo->addWidget(LabelNegativo);
+    tudo->addWidget(divisao, 1);
+
+    // The opening balance of the last time, kept in the user's own settings file.
+    saldoInicial_ = Dinheiro::deCentavos(configuracaoDoUsuario().value(QLatin1String(ChaveSaldo), 0).toLongLong());
+    EditSaldo->setText(saldoInicial_.formatado(true));
+
+    connect(BotaoCalcular, &QPushButton::clicked, this, [this] { executarProtegido([this] { calcular(); }); });
+    connect(EditSaldo, &QLineEdit::returnPressed, this, [this] { executarProtegido([this] { calcular(); }); });
+    connect(ComboPeriodo, &QComboBox::activated, this, [this] { executarProtegido([this] { calcular(); }); });
+    connect(EditInicio, &QDateEdit::editingFinished, this, [this] { executarProtegido([this] { calcular(); }); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& indice) { executarProtegido([&] { mostrarDetalhe(indice.row()); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(1153, 687);
+    if (const QScreen* tela = QApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+    calcular();
+}
+
+QDate TFormFluxoCaixa::fimDoPeriodo() const
+{
+    const QDate inicio = EditInicio->date();
+    const int dias[] = {0, 30, 60, 90};
+    const int escolha = std::max(0, ComboPeriodo->currentIndex());
+    if (escolha == 0)
+        return QDate(inicio.year(), inicio.month(), inicio.daysInMonth());
+    return inicio.addDays(dias[escolha] - 1);
+}
+
+// The typed balance through the money input's rules; refused, the previous one stays.
+bool TFormFluxoCaixa::lerSaldo()
+{
+    Campo saldo;
+    saldo.nome = QStringLiteral("SALDO");
+    saldo.tipo = TipoCampo::Dinheiro;
+    try {
+        const QVariant valor = saldo.valorDeTexto(EditSaldo->text());
+        saldoInicial_ = valor.isValid() ? valor.value<Dinheiro>() : Dinheiro();
+    } catch (const ErroPrograma& erro) {
+        Dialogos::atual().mensagem(erro.mensagem());
+        EditSaldo->setText(saldoInicial_.formatado(true));
+        return false;
+    }
+    EditSaldo->setText(saldoInicial_.formatado(true));
+    configuracaoDoUsuario().setValue(QLatin1String(ChaveSaldo), saldoInicial_.centavos());
+    return true;
+}
+
+void TFormFluxoCaixa::calcular()
+{
+    if (!lerSaldo())
+        return;
+    const QDate inicio = EditInicio->date();
+    const QDate fim = fimDoPeriodo();
+    QList<Movimento> movimentos;
+    {
+        // Read only: the unit ends without a commit.
+        UnidadeTrabalho leitura = DM->unidadeDeTrabalho();
+        movimentos = lerMovimentos(leitura, inicio, fim, QDate::currentDate());
+    }
+    fluxo_ = montarFluxoCaixa(movimentos, inicio, fim, saldoInicial_);
+
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QList<QList<QVariant>> linhas;
+    const auto linha = [&](const DiaFluxo& d, const QString& dia) {
+        linhas.append({d.data.isValid() ? QVariant(d.data) : QVariant(), dia, dinheiro(d.aPagar), dinheiro(d.pago), dinheiro(d.aReceber),
+                       dinheiro(d.recebido), dinheiro(d.liquido()), dinheiro(d.saldo)});
+    };
+    linha(fluxo_.atraso, QStringLiteral("Em atraso"));
+    for (const DiaFluxo& d : fluxo_.dias)
+        linha(d, brasil.dayName(d.data.dayOfWeek()));
+    Dias.openWithRows(CamposDias, linhas);
+
+    if (fluxo_.primeiroNegativo.isValid()) {
+        LabelNegativo->setText(QStringLiteral("Saldo negativo a partir de ") + fluxo_.primeiroNegativo.toString(QStringLiteral("dd/MM/yyyy")));
+        LabelNegativo->show();
+    } else {
+        LabelNegativo->clear();
+        LabelNegativo->hide();
+    }
+    mostrarGrafico();
+}
+
+void TFormFluxoCaixa::mostrarGrafico()
+{
+    QChart* grafico = Grafico->chart();
+    grafico->removeAllSeries();
+    for (QAbstractAxis* eixo : grafico->axes())
+        grafico->removeAxis(eixo);
+
+    auto* entradas = new QBarSet(QStringLiteral("Entradas"));
+    auto* saidas = new QBarSet(QStringLiteral("Saídas"));
+    entradas->setColor(QColor(0x2e, 0x7d, 0x32));
+    saidas->setColor(QColor(0xc6, 0x28, 0x28));
+    auto* saldo = new QLineSeries;
+    saldo->setName(QStringLiteral("Saldo"));
+    saldo->setPen(QPen(QColor(0x1f, 0x4e, 0x79), 2));
+    auto* zero = new QLineSeries;
+    zero->setName(QStringLiteral("Zero"));
+    zero->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    QStringList dias;
+    double menor = 0;
+    double maior = 0;
+    for (int i = 0; i < fluxo_.dias.size(); ++i) {
+        const DiaFluxo& d = fluxo_.dias.at(i);
+        const double entrou = reais(d.aReceber + d.recebido);
+        const double saiu = reais(d.aPagar + d.pago);
+        *entradas << entrou;
+        *saidas << saiu;
+        saldo->append(i, reais(d.saldo));
+        zero->append(i, 0);
+        dias << d.data.toString(QStringLiteral("dd/MM"));
+        menor = std::min({menor, reais(d.saldo)});
+        maior = std::max({maior, entrou, saiu, reais(d.saldo)});
+    }
+    barras_ = new QBarSeries;
+    barras_->append(entradas);
+    barras_->append(saidas);
+    grafico->addSeries(barras_);
+    grafico->addSeries(saldo);
+    grafico->addSeries(zero);
+    auto* eixoX = new QBarCategoryAxis;
+    eixoX->append(dias);
+    eixoX->setLabelsAngle(-90);
+    QFont pequena = eixoX->labelsFont();
+    pequena.setPointSize(7);
+    eixoX->setLabelsFont(pequena);
+    auto* eixoY = new QValueAxis;
+    eixoY->setRange(menor * 1.1, maior * 1.1 + 1);
+    eixoY->setLabelFormat(QStringLiteral("%.0f"));
+    grafico->addAxis(eixoX, Qt::AlignBottom);
+    grafico->addAxis(eixoY, Qt::AlignLeft);
+    for (QAbstractSeries* serie : grafico->series()) {
+        serie->attachAxis(eixoX);
+        serie->attachAxis(eixoY);
+    }
+    // Clicking a day's bar selects its row (the first row is the overdue one).
+    connect(barras_, &QBarSeries::clicked, this, [this](int indice) {
+        executarProtegido([this, indice] { Dias.moveTo(indice + 1); });
+    });
+}
+
+void TFormFluxoCaixa::mostrarDetalhe(int linha)
+{
+    if (linha < 0 || linha > fluxo_.dias.size())
+        return;
+    const DiaFluxo& dia = linha == 0 ? fluxo_.atraso : fluxo_.dias.at(linha - 1);
+    QDialog detalhe(this);
+    detalhe.setObjectName(QStringLiteral("DetalheDoDia"));
+    detalhe.setWindowTitle(linha == 0 ? QStringLiteral("Movimentos em atraso")
+                                      : QStringLiteral("Movimentos de ") + dia.data.toString(QStringLiteral("dd/MM/yyyy")));
+    auto* tabela = new QTableWidget(static_cast<int>(dia.movimentos.size()), 6, &detalhe);
+    tabela->setObjectName(QStringLiteral("TabelaMovimentos"));
+    tabela->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Descrição ou pedido"),
+                                       QStringLiteral("Forma"), QStringLiteral("Valor R$"), QStringLiteral("Observação")});
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < dia.movimentos.size(); ++i) {
+        const Movimento& m = dia.movimentos.at(i);
+        const QStringList textos = {m.data.toString(QStringLiteral("dd/MM/yyyy")), nomeDoTipo(m.tipo), m.descricao, m.forma,
+                                    m.valor.formatado(true), m.observacao};
+        for (int c = 0; c < textos.size(); ++c) {
+            auto* item = new QTableWidgetItem(textos.at(c));
+            if (c == 4)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabela->setItem(i, c, item);
+        }
+    }
+    tabela->resizeColumnsToContents();
+    tabela->horizontalHeader()->setStretchLastSection(true);
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Close, &detalhe);
+    connect(botoes, &QDialogButtonBox::rejected, &detalhe, &QDialog::reject);
+    auto* coluna = new QVBoxLayout(&detalhe);
+    coluna->addWidget(tabela);
+    coluna->addWidget(botoes);
+    detalhe.resize(900, 400);
+    detalhe.exec();
+}

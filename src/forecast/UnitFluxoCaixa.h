@@ -1,0 +1,58 @@
+#pragma once
+#include "ClientDataSet.h"
+#include "FluxoCaixa.h"
+
+#include <QDialog>
+
+class DBGrid;
+class QBarSeries;
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The daily cash-flow forecast: will there be money to pay the bills on each day? Payables by
+// due and payment dates, receivables where the card acquirers will pay them, an opening balance
+// the user types, one row per day with the running balance, the days below zero in red, and a
+// chart of the same days. It only reads.
+class TFormFluxoCaixa : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormFluxoCaixa(QWidget* parent = nullptr);
+
+    QLabel* LabelInicio = nullptr;
+    QDateEdit* EditInicio = nullptr;
+    QLabel* LabelPeriodo = nullptr;
+    QComboBox* ComboPeriodo = nullptr;
+    QLabel* LabelSaldo = nullptr;
+    QLineEdit* EditSaldo = nullptr;
+    QPushButton* BotaoCalcular = nullptr;
+    QPushButton* BitBtn13 = nullptr;
+    QPushButton* btn1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QLabel* LabelNegativo = nullptr;
+    DBGrid* DBGrid1 = nullptr;
+    QChartView* Grafico = nullptr;
+
+    // The rows of the grid: the overdue row, then one per day.
+    ClientDataSet Dias;
+    const FluxoCaixa& fluxo() const { return fluxo_; }
+    // The period's last day for the choice in ComboPeriodo.
+    QDate fimDoPeriodo() const;
+
+    // The settings key that keeps the opening balance in the user's own settings file.
+    static const char ChaveSaldo[];
+
+private:
+    void calcular();
+    bool lerSaldo();
+    void mostrarGrafico();
+    void mostrarDetalhe(int linha);
+
+    FluxoCaixa fluxo_;
+    Dinheiro saldoInicial_;
+    QBarSeries* barras_ = nullptr;
+};

@@ -1,0 +1,255 @@
+#include "AmbienteTeste.h"
+#include "BancoTeste.h"
+#include "DBGrid.h"
+#include "DialogosGravados.h"
+#include "FluxoCaixa.h"
+#include "PassagemCartoes.h"
+#include "UDM.h"
+#include "UnitFluxoCaixa.h"
+#include "ValoresGlobais.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString conta(int codigo, const QString& valor, const QString& vencimento, const QString& pagamento = QString())
+{
+    return QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO) "
+                          "values (%1, 0, 'Conta %1', %2, '%3', %4, %5)")
+        .arg(codigo)
+        .arg(valor, vencimento, pagamento.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + pagamento + QLatin1Char('\''),
+             pagamento.isEmpty() ? QStringLiteral("null") : valor);
+}
+
+// A sale of one payment: its order and its payment row.
+QStringList venda(int numero, const QString& forma, const QString& valor, const QString& vencimento, const QString& tipo = QStringLiteral("Pedido"),
+                  const QString& pagamento = QString(), const QString& valorPago = QString())
+{
+    return {QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, TIPOPEDIDO) values ('01', %1, 'Cliente %1', '%2')").arg(numero).arg(tipo),
+            QStringLiteral("insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, CODPAGPED, DATAVENC, DATAPAGTO, VALORPAGO) "
+                           "values ('01', %1, '%2', %3, %1, '%4', %5, %6)")
+                .arg(numero)
+                .arg(forma, valor, vencimento, pagamento.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + pagamento + QLatin1Char('\''),
+                     valorPago.isEmpty() ? QStringLiteral("null") : valorPago)};
+}
+
+QString forma(int codigo, const QString& descricao, int dias, int parcelas, const QString& taxa, const QString& qaut)
+{
+    return QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (%1, '%2', '%3', %4, %5, '%6')")
+        .arg(codigo)
+        .arg(descricao)
+        .arg(dias)
+        .arg(parcelas)
+        .arg(taxa, qaut);
+}
+
+FluxoCaixa calcular(const BancoTeste& banco, const QDate& inicio, const QDate& fim, Dinheiro saldo, const QDate& hoje)
+{
+    TDM dm;
+    banco.ligar(dm);
+    UnidadeTrabalho leitura = dm.unidadeDeTrabalho();
+    return montarFluxoCaixa(lerMovimentos(leitura, inicio, fim, hoje), inicio, fim, saldo);
+}
+
+QString linha(const DiaFluxo& d)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(d.data.isValid() ? d.data.toString(QStringLiteral("dd/MM")) : QStringLiteral("atraso"), d.aPagar.formatado(), d.pago.formatado(),
+             d.aReceber.formatado(), d.recebido.formatado(), d.saldo.formatado());
+}
+
+// The days that move, and every receivable's day total.
+QStringList diasComMovimento(const FluxoCaixa& f)
+{
+    QStringList dias;
+    for (const DiaFluxo& d : f.dias)
+        if (!d.movimentos.isEmpty())
+            dias << linha(d);
+    return dias;
+}
+
+QStringList recebiveisPorDia(const FluxoCaixa& f)
+{
+    QStringList dias;
+    for (const DiaFluxo& d : f.dias)
+        if (d.aReceber + d.recebido != Dinheiro())
+            dias << d.data.toString(Qt::ISODate) + QLatin1Char('=') + (d.aReceber + d.recebido).formatado();
+    return dias;
+}
+
+Dinheiro reais(qint64 r)
+{
+    return Dinheiro::deCentavos(r * 100);
+}
+
+} // namespace
+
+class TesteFluxoCaixa : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mesComSomasConhecidas();
+    void previsaoIgualAoQueOPasseGrava();
+    void periodoVazioMostraOSaldoInicial();
+    void janela();
+};
+
+void TesteFluxoCaixa::mesComSomasConhecidas()
+{
+    BancoTeste banco;
+    QStringList dados{
+        forma(1, QStringLiteral("VISA CREDITO"), 30, 0, QStringLiteral("3"), QStringLiteral("S")),
+        forma(2, QStringLiteral("DINHEIRO"), 0, 0, QStringLiteral("0"), QStringLiteral("N")),
+        conta(1, QStringLiteral("1000"), QStringLiteral("2027-04-05")),
+        conta(2, QStringLiteral("500"), QStringLiteral("2027-04-10"), QStringLiteral("2027-04-12")),  // paid late
+        conta(3, QStringLiteral("200"), QStringLiteral("2027-03-20")),                                // overdue
+        conta(4, QStringLiteral("999"), QStringLiteral("2026-01-01")),                                // more than a year back
+        conta(5, QStringLiteral("77"), QStringLiteral("2027-03-01"), QStringLiteral("2027-03-30")),   // paid before the start
+    };
+    dados << venda(1, QStringLiteral("DINHEIRO"), QStringLiteral("300"), QStringLiteral("2027-04-03"))
+          << venda(2, QStringLiteral("VISA CREDITO"), QStringLiteral("100"), QStringLiteral("2027-03-15"))  // paid by the acquirer on 14/04
+          << venda(3, QStringLiteral("DINHEIRO"), QStringLiteral("250"), QStringLiteral("2027-04-01"), QStringLiteral("Pedido"),
+                   QStringLiteral("2027-04-20"), QStringLiteral("250"))
+          << venda(4, QStringLiteral("DINHEIRO"), QStringLiteral("5000"), QStringLiteral("2027-04-02"), QStringLiteral("Orçamento"))
+          << venda(5, QStringLiteral("ELO"), QStringLiteral("80"), QStringLiteral("2027-04-08"))
+          << venda(6, QStringLiteral("DINHEIRO"), QStringLiteral("60"), QStringLiteral("2027-03-25"));
+    banco.executar(dados);
+
+    const FluxoCaixa f = calcular(banco, QDate(2027, 4, 1), QDate(2027, 4, 30), reais(500), QDate(2026, 12, 12));
+    QCOMPARE(f.dias.size(), 30);
+    QCOMPARE(linha(f.atraso), QStringLiteral("atraso|200,00|0,00|60,00|0,00|360,00"));
+    QCOMPARE(diasComMovimento(f), (QStringList{"03/04|0,00|0,00|300,00|0,00|660,00", "05/04|1.000,00|0,00|0,00|0,00|-340,00",
+                                               "08/04|0,00|0,00|80,00|0,00|-260,00", "12/04|0,00|500,00|0,00|0,00|-760,00",
+                                               "14/04|0,00|0,00|97,00|0,00|-663,00", "20/04|0,00|0,00|250,00|0,00|-413,00"}));
+    QCOMPARE(f.dias.last().saldo, Dinheiro::deCentavos(-41300));
+    QCOMPARE(f.primeiroNegativo, QDate(2027, 4, 5));
+    // A form missing from the table: counted gross on its due date, and said so.
+    const DiaFluxo& oito = f.dias.at(7);
+    QCOMPARE(oito.movimentos.size(), 1);
+    QCOMPARE(oito.movimentos.first().observacao, QStringLiteral("forma de pagamento sem cadastro"));
+    QCOMPARE(oito.movimentos.first().descricao, QStringLiteral("Pedido 01/5 - Cliente 5"));
+
+    // Up to today the money is received, after it expected.
+    const FluxoCaixa depois = calcular(banco, QDate(2027, 4, 1), QDate(2027, 4, 30), reais(500), QDate(2027, 4, 25));
+    QCOMPARE(depois.dias.at(19).recebido, reais(250));
+    QCOMPARE(depois.dias.at(19).saldo, Dinheiro::deCentavos(-41300));
+}
+
+void TesteFluxoCaixa::previsaoIgualAoQueOPasseGrava()
+{
+    BancoTeste banco;
+    QStringList dados{
+        forma(1, QStringLiteral("VISA 3"), 30, 3, QStringLiteral("4"), QStringLiteral("S")),
+        forma(2, QStringLiteral("VISA 12"), 0, 12, QStringLiteral("2.5"), QStringLiteral("S")),
+        forma(3, QStringLiteral("MASTER 2"), 0, 2, QStringLiteral("1"), QStringLiteral("s")),
+        forma(4, QStringLiteral("VISA CREDITO"), 1, 0, QStringLiteral("2"), QStringLiteral("S")),
+        forma(5, QStringLiteral("AMEX"), 15, 0, QStringLiteral("2.5"), QStringLiteral("S")),
+        forma(6, QStringLiteral("MASTER 3"), 30, 3, QStringLiteral("4"), QStringLiteral("N")),
+        forma(7, QStringLiteral("DINHEIRO"), 0, 0, QStringLiteral("0"), QStringLiteral("N")),
+    };
+    dados << venda(1, QStringLiteral("VISA 3"), QStringLiteral("300"), QStringLiteral("2010-03-15"))
+          << venda(2, QStringLiteral("VISA 12"), QStringLiteral("1000"), QStringLiteral("2009-11-10"))  // carries into the next year
+          << venda(3, QStringLiteral("MASTER 2"), QStringLiteral("99.99"), QStringLiteral("2010-01-31"))  // 31 January, then February
+          << venda(4, QStringLiteral("VISA CREDITO"), QStringLiteral("50"), QStringLiteral("2010-05-31"))
+          << venda(5, QStringLiteral("AMEX"), QStringLiteral("10.01"), QStringLiteral("2010-02-20"))
+          << venda(6, QStringLiteral("MASTER 3"), QStringLiteral("120"), QStringLiteral("2010-04-01"))
+          << venda(7, QStringLiteral("DINHEIRO"), QStringLiteral("45.5"), QStringLiteral("2010-04-02"));
+    banco.executar(dados);
+    const QDate inicio(2009, 11, 1);
+    const QDate fim(2011, 1, 31);
+    const QStringList previsto = recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12)));
+    QVERIFY(previsto.contains(QStringLiteral("2010-04-14=96,00")));
+    QVERIFY(previsto.contains(QStringLiteral("2010-02-28=49,50")));
+
+    {
+        TDM dm;
+        banco.ligar(dm);
+        dm.CtaReceber.open();
+        QCOMPARE(AtualizarCartoesETotais(dm, QDate(2026, 12, 12)).falhas, QStringList());
+    }
+    QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
+}
+
+void TesteFluxoCaixa::periodoVazioMostraOSaldoInicial()
+{
+    BancoTeste banco;
+    const FluxoCaixa f = calcular(banco, QDate(2027, 2, 1), QDate(2027, 2, 28), Dinheiro::deCentavos(123456), QDate(2026, 12, 12));
+    QCOMPARE(f.dias.size(), 28);
+    for (const DiaFluxo& d : f.dias)
+        QCOMPARE(d.saldo, Dinheiro::deCentavos(123456));
+    QVERIFY(!f.primeiroNegativo.isValid());
+}
+
+void TesteFluxoCaixa::janela()
+{
+    AmbienteTeste ambiente;
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    banco.executar({conta(1, QStringLiteral("1000"), QStringLiteral("2027-04-05"))});
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    Competencia = QStringLiteral("04/2027");
+    {
+        TFormFluxoCaixa w;
+        w.show();
+        QCOMPARE(w.EditInicio->date(), QDate(2027, 4, 1));
+        QCOMPARE(w.fimDoPeriodo(), QDate(2027, 4, 30));
+        QCOMPARE(w.EditSaldo->text(), QStringLiteral("0,00"));
+        // The first row is what is overdue, then one per day; a day below zero in red and named.
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 31);
+        QCOMPARE(w.DBGrid1->model()->index(0, 1).data().toString(), QStringLiteral("Em atraso"));
+        QCOMPARE(w.DBGrid1->model()->index(5, 0).data().toString(), QStringLiteral("05/04/2027"));
+        QCOMPARE(w.DBGrid1->model()->index(5, 7).data().toString(), QStringLiteral("-1.000,00"));
+        QCOMPARE(w.DBGrid1->model()->index(5, 7).data(Qt::ForegroundRole).value<QColor>(), QColor(0xb0, 0, 0));
+        QVERIFY(!w.DBGrid1->model()->index(4, 7).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(w.LabelNegativo->text(), QStringLiteral("Saldo negativo a partir de 05/04/2027"));
+
+        // Brazilian money input; a text that is no amount is refused and the balance stays.
+        w.EditSaldo->setText(QStringLiteral("1.500"));
+        w.BotaoCalcular->click();
+        QCOMPARE(w.EditSaldo->text(), QStringLiteral("1.500,00"));
+        QCOMPARE(w.DBGrid1->model()->index(5, 7).data().toString(), QStringLiteral("500,00"));
+        QVERIFY(w.LabelNegativo->isHidden());
+        w.EditSaldo->setText(QStringLiteral("1.5.5"));
+        w.BotaoCalcular->click();
+        QCOMPARE(dialogos.textos, QStringList{"'1.5.5' is not a valid floating point value"});
+        QCOMPARE(w.EditSaldo->text(), QStringLiteral("1.500,00"));
+
+        // Sixty days from the start.
+        w.ComboPeriodo->setCurrentIndex(2);
+        w.BotaoCalcular->click();
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 61);
+
+        // Double-clicking a day lists its movements.
+        QStringList detalhe;
+        QTimer::singleShot(0, [&] {
+            if (auto* tabela = QApplication::activeModalWidget()->findChild<QTableWidget*>(QStringLiteral("TabelaMovimentos")))
+                for (int c = 0; c < tabela->columnCount(); ++c)
+                    detalhe << (tabela->item(0, c) ? tabela->item(0, c)->text() : QString());
+            QApplication::activeModalWidget()->close();
+        });
+        emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(5, 0));
+        QCOMPARE(detalhe, (QStringList{"05/04/2027", "A pagar", "Conta 1", "", "1.000,00", ""}));
+    }
+    // The balance is remembered for the next opening, in the user's settings, not the database.
+    TFormFluxoCaixa outra;
+    QCOMPARE(outra.EditSaldo->text(), QStringLiteral("1.500,00"));
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quintara"), QStringLiteral("financeiro"))
+                 .value(QLatin1String(TFormFluxoCaixa::ChaveSaldo))
+                 .toLongLong(),
+             150000);
+    DM = nullptr;
+}
+
+QTEST_MAIN(TesteFluxoCaixa)
+#include "tst_fluxocaixa.moc"
