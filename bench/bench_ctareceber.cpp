@@ -52,13 +52,16 @@ void criar(const QString& arquivo, int noMes)
                       {noMes});
 }
 
-// A million payments of other months, in one statement on the server.
+// A million payments of other months, filled on the server in blocks short enough for the
+// program's limit on a call the server takes long to answer.
 void acrescentarOutrosMeses(const QString& arquivo, int quantos)
 {
     auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
-    conexao->executar(QStringLiteral(
-                          "execute block (n integer = ?) as declare i integer = 1; declare d date; begin"
-                          " while (i <= n) do begin"
+    constexpr int Bloco = 50000;
+    for (int primeiro = 1; primeiro <= quantos; primeiro += Bloco)
+        conexao->executar(QStringLiteral(
+                          "execute block (p integer = ?, n integer = ?) as declare i integer; declare d date; begin"
+                          " i = p; while (i <= n) do begin"
                           "  d = dateadd(mod(:i, 3650) day to date '2014-01-01');"
                           "  insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR)"
                           "   values ('98', :i, :d, 'Cliente ' || :i, 'Pedido', 'Rita');"
@@ -66,7 +69,7 @@ void acrescentarOutrosMeses(const QString& arquivo, int quantos)
                           "   values ('98', :i, 'DINHEIRO', 50, 10000000 + :i, :d, :d, 50,"
                           "   lpad(extract(month from :d), 2, '0') || '/' || extract(year from :d));"
                           "  i = i + 1; end end"),
-                      {quantos});
+                      {primeiro, std::min(quantos, primeiro + Bloco - 1)});
 }
 
 // Puts the month back as it was before any opening.

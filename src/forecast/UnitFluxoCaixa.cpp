@@ -156,7 +156,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     Grafico = new QChartView(grafico, this);
     Grafico->setObjectName(QStringLiteral("Grafico"));
     Grafico->setRenderHint(QPainter::Antialiasing);
-    Grafico->setMinimumHeight(180);
+    Grafico->setMinimumHeight(260);
 
     auto* topo = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(LabelInicio), static_cast<QWidget*>(EditInicio), static_cast<QWidget*>(LabelPeriodo),
@@ -170,8 +170,8 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     auto* divisao = new QSplitter(Qt::Vertical, this);
     divisao->addWidget(DBGrid1);
     divisao->addWidget(Grafico);
-    divisao->setStretchFactor(0, 3);
-    divisao->setStretchFactor(1, 2);
+    divisao->setStretchFactor(0, 1);
+    divisao->setStretchFactor(1, 1);
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(topo);
     tudo->addWidget(LabelNegativo);
@@ -306,6 +306,7 @@ void TFormFluxoCaixa::mostrarGrafico()
     auto* eixoY = new QValueAxis;
     eixoY->setRange(menor * 1.1, maior * 1.1 + 1);
     eixoY->setLabelFormat(QStringLiteral("%.0f"));
+    eixoY->setTickCount(5);
     grafico->addAxis(eixoX, Qt::AlignBottom);
     grafico->addAxis(eixoY, Qt::AlignLeft);
     for (QAbstractSeries* serie : grafico->series()) {
