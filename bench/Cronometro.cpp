@@ -46,3 +46,15 @@ Tempo mediana(QList<Tempo> tempos)
     }
     return {meio(parede), meio(cpu)};
 }
+
+Tempo medir(int rodadas, const std::function<void()>& preparar, const std::function<void()>& trabalho)
+{
+    QList<Tempo> tempos;
+    for (int r = 0; r < rodadas; ++r) {
+        preparar();
+        const Cronometro cronometro;
+        trabalho();
+        tempos << cronometro.decorrido();
+    }
+    return mediana(tempos);
+}

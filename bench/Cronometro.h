@@ -2,6 +2,7 @@
 #include <QList>
 
 #include <ctime>
+#include <functional>
 
 // Wall and processor time of one timed run, in milliseconds. The processor time is the whole
 // process's, the embedded database engine's threads included.
@@ -24,3 +25,6 @@ private:
 
 // The median of several runs, wall and processor time taken apart.
 Tempo mediana(QList<Tempo> tempos);
+
+// The median of the given number of runs of the work; prepare runs before each, outside the timer.
+Tempo medir(int rodadas, const std::function<void()>& preparar, const std::function<void()>& trabalho);

@@ -67,17 +67,6 @@ void preencher(const QString& arquivo)
 }
 
 // The median of a few rounds; prepare runs before each round, outside the timer.
-Tempo medir(const std::function<void()>& preparar, const std::function<void()>& trabalho)
-{
-    QList<Tempo> tempos;
-    for (int r = 0; r < Rodadas; ++r) {
-        preparar();
-        const Cronometro cronometro;
-        trabalho();
-        tempos << cronometro.decorrido();
-    }
-    return mediana(tempos);
-}
 
 void linha(const char* nome, const Tempo& medido, const Tempo& piso)
 {
@@ -104,8 +93,8 @@ int main(int argc, char* argv[])
     // Generation into an empty month, against the same rows inserted by the driver alone.
     const QString vazio = QStringLiteral("03/2030");
     const auto limparMes = [&] { conexao->executar(QStringLiteral("delete from CTAPAGAR where COMPETENCIA = ?"), {vazio}); };
-    const Tempo geracao = medir(limparMes, [&] { gerarDespesasDoMes(dm, vazio); });
-    const Tempo pisoGeracao = medir(limparMes, [&] {
+    const Tempo geracao = medir(Rodadas, limparMes, [&] { gerarDespesasDoMes(dm, vazio); });
+    const Tempo pisoGeracao = medir(Rodadas, limparMes, [&] {
         TransacaoFirebird t(*conexao);
         ComandoFirebird inserir = t.preparar(QStringLiteral(
             "insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, SITUACAO, VALOR, VENCIMENTO) values (?, ?, ?, ?, ?, ?, ?)"));
@@ -120,20 +109,20 @@ int main(int argc, char* argv[])
     conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {MesMedido});
     Competencia = MesMedido;
     int listadas = 0;
-    const Tempo abertura = medir([&] { dm.ContasP.close(); }, [&] {
+    const Tempo abertura = medir(Rodadas, [&] { dm.ContasP.close(); }, [&] {
         TFormCtaPagar janela;
         listadas = dm.ContasP.recordCount();
     });
     const QString mes = QStringLiteral("Select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
                                        "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES from CTAPAGAR "
                                        "where COMPETENCIA = '06/2025' order by VENCIMENTO, DESCRICAO");
-    const Tempo pisoAbertura = medir([] {}, [&] { conexao->consultar(mes); });
+    const Tempo pisoAbertura = medir(Rodadas, [] {}, [&] { conexao->consultar(mes); });
 
     // One totals refresh, against the statements that compare the dates' texts.
-    const Tempo totais = medir([] {}, [&] { calcularTotaisPagar(*conexao, MesMedido); });
+    const Tempo totais = medir(Rodadas, [] {}, [&] { calcularTotaisPagar(*conexao, MesMedido); });
     const QString c = MesMedido;
     const QString mesTexto = QStringLiteral("substring('%1' from 4 for 4)||'-'||substring('%1' from 1 for 2)").arg(c);
-    const Tempo literais = medir([] {}, [&] {
+    const Tempo literais = medir(Rodadas, [] {}, [&] {
         conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) = %1 "
                                           "and DataPagto is null").arg(mesTexto));
         conexao->consultar(QStringLiteral("Select sum(ValorPago) as TOTAL from ctapagar where substring(DataPagto from 6 for 2) || '/' || "

@@ -108,17 +108,6 @@ void piso(ConexaoFirebird& conexao)
     t.commit();
 }
 
-Tempo medir(const std::function<void()>& preparar, const std::function<void()>& trabalho)
-{
-    QList<Tempo> tempos;
-    for (int r = 0; r < Rodadas; ++r) {
-        preparar();
-        const Cronometro cronometro;
-        trabalho();
-        tempos << cronometro.decorrido();
-    }
-    return mediana(tempos);
-}
 
 struct Medida
 {
@@ -136,8 +125,8 @@ Medida abrirMes(const QString& arquivo)
     conexao->executar(QStringLiteral("delete from DADOSCORR"));
     conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {Mes});
     Medida m;
-    m.janela = medir([&] { desfazer(*conexao); dm.CtaReceber.close(); Competencia = Mes; }, [&] { TFormCtaReceber janela; });
-    m.piso = medir([&] { desfazer(*conexao); }, [&] { piso(*conexao); });
+    m.janela = medir(Rodadas, [&] { desfazer(*conexao); dm.CtaReceber.close(); Competencia = Mes; }, [&] { TFormCtaReceber janela; });
+    m.piso = medir(Rodadas, [&] { desfazer(*conexao); }, [&] { piso(*conexao); });
     DM = nullptr;
     return m;
 }

@@ -8,7 +8,6 @@
 #include "UDM.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,7 +38,7 @@ constexpr int UltimaColunaDoCiclo = 8;
 } // namespace
 
 TFormPlanoCT::TFormPlanoCT(QWidget* parent)
-    : QDialog(parent)
+    : JanelaDeNegocio(parent)
 {
     setObjectName(QStringLiteral("FormPlanoCT"));
     setWindowTitle(QStringLiteral(" ZUK Administrativo - Plano de Contas"));
@@ -135,37 +134,12 @@ bool TFormPlanoCT::DBGrid1KeyPress(QKeyEvent* tecla)
     return true;
 }
 
-void TFormPlanoCT::reject()
-{
-    close();
-}
-
-void TFormPlanoCT::closeEvent(QCloseEvent* evento)
-{
-    bool fechar = true;
-    executarProtegido([&] { fechar = FormClose(); });
-    if (!fechar) {
-        evento->ignore();
-        return;
-    }
-    evento->accept();
-    done(QDialog::Rejected);
-}
-
 // The closing steps. A row the server (or a required field) refuses is not dropped: its reason
 // is shown and the window stays open until the row is corrected or cancelled (Esc).
 bool TFormPlanoCT::FormClose()
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
+    if (!fecharGravando(*DBGrid1))
         return false;
-    try {
-        // Closing posts the row being edited and offers again what the server refused before.
-        DM->PlanoCT.close();
-    } catch (const ErroPrograma& erro) {
-        Dialogos::atual().mensagem(erro.mensagem());
-        DBGrid1->setFocus();
-        return false;
-    }
     DM->SQLConnection1.executarDireto(QStringLiteral("delete from PLANODECONTAS where DESPESA is NULL"));
     return true;
 }

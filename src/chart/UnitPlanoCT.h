@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "JanelaDeNegocio.h"
 
 class DBGrid;
 class DBNavigator;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // The chart-of-accounts window: the recurring expenses from which the payables of every
 // competência are generated, edited in place in one grid.
-class TFormPlanoCT : public QDialog
+class TFormPlanoCT : public JanelaDeNegocio
 {
     Q_OBJECT
 public:
@@ -24,17 +24,13 @@ public:
     DBGrid* DBGrid1 = nullptr;
     QLabel* Label2 = nullptr;
 
-    // Esc outside the grid and the close box both go through the closing steps.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* evento) override;
+    bool FormClose() override;
 
 private:
     void FormCreate();
     void ordenar(const QString& ordem);
     bool DBGrid1KeyPress(QKeyEvent* tecla);
-    bool FormClose();
 
     QString listaColunas_;
 };

@@ -82,7 +82,7 @@ QString nomeDoTipo(Movimento::Tipo tipo)
 } // namespace
 
 TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
-    : QDialog(parent)
+    : JanelaDeNegocio(parent)
     , Dias(QStringLiteral("FluxoCaixa"), DM->SQLConnection1, QString())
 {
     setObjectName(QStringLiteral("FormFluxoCaixa"));

@@ -2,7 +2,7 @@
 #include "ClientDataSet.h"
 #include "FluxoCaixa.h"
 
-#include <QDialog>
+#include "JanelaDeNegocio.h"
 
 class DBGrid;
 class QBarSeries;
@@ -17,7 +17,7 @@ class QPushButton;
 // due and payment dates, receivables where the card acquirers will pay them, an opening balance
 // the user types, one row per day with the running balance, the days below zero in red, and a
 // chart of the same days. It only reads.
-class TFormFluxoCaixa : public QDialog
+class TFormFluxoCaixa : public JanelaDeNegocio
 {
     Q_OBJECT
 public:

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,7 +63,7 @@ QString textoTotal(const Dinheiro& valor)
 } // namespace
 
 TFormCtaPagar::TFormCtaPagar(QWidget* parent)
-    : QDialog(parent)
+    : JanelaDeNegocio(parent)
 {
     setObjectName(QStringLiteral("FormCtaPagar"));
     criarControles();
@@ -312,17 +311,6 @@ void TFormCtaPagar::legenda()
     setWindowTitle((QStringLiteral("   ZUK Administrativo - Contas a Pagar - Competência: ") + Competencia.texto()).left(84));
 }
 
-void TFormCtaPagar::changeEvent(QEvent* evento)
-{
-    QDialog::changeEvent(evento);
-    // Activation runs once, when the window first becomes active; a message box over it does
-    // not run it again.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !ativada_) {
-        ativada_ = true;
-        executarProtegido([this] { FormActivate(); });
-    }
-}
-
 void TFormCtaPagar::FormActivate()
 {
     legenda();
@@ -510,35 +498,10 @@ bool TFormCtaPagar::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TFormCtaPagar::reject()
-{
-    close();
-}
-
-void TFormCtaPagar::closeEvent(QCloseEvent* evento)
-{
-    bool fechar = true;
-    executarProtegido([&] { fechar = FormClose(); });
-    if (!fechar) {
-        evento->ignore();
-        return;
-    }
-    evento->accept();
-    done(QDialog::Rejected);
-}
-
 // Closing stores the row being edited. A change the server (or a required field) refuses is
 // not dropped: its reason is shown and the window stays open until it is corrected or
 // cancelled (Esc).
 bool TFormCtaPagar::FormClose()
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return false;
-    try {
-        DM->ContasP.close();
-    } catch (const ErroPrograma& erro) {
-        Dialogos::atual().mensagem(erro.mensagem());
-        return false;
-    }
-    return true;
+    return fecharGravando(*DBGrid1);
 }

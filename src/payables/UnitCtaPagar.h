@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "JanelaDeNegocio.h"
 
 class DBComboBox;
 class DBEdit;
@@ -15,7 +15,7 @@ struct TotaisPagar;
 // The payables window: the accounts payable of the competência, edited in place in one grid,
 // with the month's totals under it, the monthly generation from the chart of accounts, the
 // settlement menu and the panel for a payable entered by hand.
-class TFormCtaPagar : public QDialog
+class TFormCtaPagar : public JanelaDeNegocio
 {
     Q_OBJECT
 public:
@@ -67,20 +67,15 @@ public:
     QPushButton* BitBtn8 = nullptr;
     QPushButton* BitBtn9 = nullptr;
 
-    // Esc outside the grid and the close box both go through the closing steps.
-    void reject() override;
-
 protected:
-    void changeEvent(QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
+    void FormActivate() override;
+    bool FormClose() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void criarControles();
     void criarPainelInclusao();
     void FormCreate();
-    void FormActivate();
-    bool FormClose();
     void legenda();
     void listarMes(const QString& ordem);
     void deslocarMes(int passo);
@@ -94,8 +89,6 @@ private:
     void BitBtn8Click();
     void BitBtn9Click();
     void DBEdit4Exit();
-
-    bool ativada_ = false;
 };
 
 // The column list of every payables query.

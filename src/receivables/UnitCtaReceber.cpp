@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -89,7 +88,7 @@ void carimbarMes(TDM& dm, const QString& competencia)
 } // namespace
 
 TFormCtaReceber::TFormCtaReceber(QWidget* parent)
-    : QDialog(parent)
+    : JanelaDeNegocio(parent)
 {
     setObjectName(QStringLiteral("FormCtaReceber"));
     setWindowTitle(QStringLiteral(" QUINTARA - Contas a Receber"));
@@ -240,16 +239,6 @@ void TFormCtaReceber::FormCreate()
     listar(doMes(OrdemPadrao));
 }
 
-void TFormCtaReceber::changeEvent(QEvent* evento)
-{
-    QDialog::changeEvent(evento);
-    // Activation runs once, when the window first becomes active.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !ativada_) {
-        ativada_ = true;
-        executarProtegido([this] { FormActivate(); });
-    }
-}
-
 void TFormCtaReceber::FormActivate()
 {
     setWindowTitle(QStringLiteral("   ZUK Administrativo - Contas a Receber - Competência: ") + Competencia.texto());
@@ -354,34 +343,9 @@ void TFormCtaReceber::filtrarPor(const QString& campo, const QString& condicao)
     passarCartoes();
 }
 
-void TFormCtaReceber::reject()
-{
-    close();
-}
-
-void TFormCtaReceber::closeEvent(QCloseEvent* evento)
-{
-    bool fechar = true;
-    executarProtegido([&] { fechar = FormClose(); });
-    if (!fechar) {
-        evento->ignore();
-        return;
-    }
-    evento->accept();
-    done(QDialog::Rejected);
-}
-
 // Closing stores the row being edited; a change the server refuses is shown and the window stays
 // open until it is corrected or cancelled (Esc).
 bool TFormCtaReceber::FormClose()
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return false;
-    try {
-        DM->CtaReceber.close();
-    } catch (const ErroPrograma& erro) {
-        Dialogos::atual().mensagem(erro.mensagem());
-        return false;
-    }
-    return true;
+    return fecharGravando(*DBGrid1);
 }

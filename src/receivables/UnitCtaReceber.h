@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "JanelaDeNegocio.h"
 
 class DBGrid;
 class QAction;
@@ -14,7 +14,7 @@ struct TotaisReceber;
 // The receivables window: the payments of the competência's orders, with the card pass that
 // settles card payments and expands installment sales, the month's totals, sorting, filters and
 // settlement by hand.
-class TFormCtaReceber : public QDialog
+class TFormCtaReceber : public JanelaDeNegocio
 {
     Q_OBJECT
 public:
@@ -51,18 +51,13 @@ public:
     QAction* MostrarsomenteaFdePagtoselecionada1 = nullptr;
     QAction* Mostraromsinteiro1 = nullptr;
 
-    // Esc outside the grid and the close box both go through the closing steps.
-    void reject() override;
-
 protected:
-    void changeEvent(QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
+    void FormActivate() override;
+    bool FormClose() override;
 
 private:
     void criarControles();
     void FormCreate();
-    void FormActivate();
-    bool FormClose();
     void listar(const QString& condicao);
     void passarCartoes();
     void mostrarTotais(const TotaisReceber& totais);
@@ -71,8 +66,6 @@ private:
     void Cancelarquitaodestadespesa1Click();
     void Mostrarsomenteodiaselecionado1Click();
     void filtrarPor(const QString& campo, const QString& condicao);
-
-    bool ativada_ = false;
 };
 
 // The column list of every receivables statement.

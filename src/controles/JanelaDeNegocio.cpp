@@ -1,0 +1,48 @@
+#include "JanelaDeNegocio.h"
+
+#include "ClientDataSet.h"
+#include "DBGrid.h"
+#include "Dialogos.h"
+#include "GuardaErros.h"
+
+#include <QCloseEvent>
+
+void JanelaDeNegocio::reject()
+{
+    close();
+}
+
+void JanelaDeNegocio::changeEvent(QEvent* evento)
+{
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !ativada_) {
+        ativada_ = true;
+        executarProtegido([this] { FormActivate(); });
+    }
+}
+
+void JanelaDeNegocio::closeEvent(QCloseEvent* evento)
+{
+    bool fechar = true;
+    executarProtegido([&] { fechar = FormClose(); });
+    if (!fechar) {
+        evento->ignore();
+        return;
+    }
+    evento->accept();
+    done(QDialog::Rejected);
+}
+
+bool JanelaDeNegocio::fecharGravando(DBGrid& grade)
+{
+    if (!grade.gravarEdicaoDaCelula())
+        return false;
+    try {
+        grade.dataset()->close();
+    } catch (const ErroPrograma& erro) {
+        Dialogos::atual().mensagem(erro.mensagem());
+        grade.setFocus();
+        return false;
+    }
+    return true;
+}
