@@ -24,7 +24,7 @@ void criarContasAPagar(const QString& arquivo, int linhas)
     for (int i = 1; i <= linhas; ++i) {
         const QDate vencimento = inicio.addDays(i % 365);
         const bool pago = i % 3 != 0;
-        insercao.executar({i, i % 25, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)),
+        insercao.executar({i, 0, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)),
                            vencimento, pago ? QVariant(vencimento) : QVariant(),
                            pago ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
                            pago ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"),
