@@ -1,9 +1,12 @@
 #pragma once
+#include "ReportSystem.h"
+
 #include <QDialog>
 
 class DBComboBox;
 class DBEdit;
 class DBGrid;
+class ReportCanvas;
 class QAction;
 class QLabel;
 class QMenu;
@@ -36,6 +39,8 @@ public:
     QPushButton* btn1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     DBGrid* DBGrid1 = nullptr;
+    // The listing of the grid ("Imprimir").
+    ReportSystem RvSystem1;
     QLabel* Label10 = nullptr;
     QLabel* DespesaTotal = nullptr;
     QLabel* Label11 = nullptr;
@@ -77,6 +82,8 @@ protected:
 
 private:
     void criarControles();
+    void BitBtn13Click();
+    void RvSystem1Print(ReportCanvas& canvas);
     void criarPainelInclusao();
     void FormCreate();
     void FormActivate();

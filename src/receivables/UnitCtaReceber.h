@@ -1,7 +1,10 @@
 #pragma once
+#include "ReportSystem.h"
+
 #include <QDialog>
 
 class DBGrid;
+class ReportCanvas;
 class QAction;
 class QFrame;
 class QLabel;
@@ -36,6 +39,8 @@ public:
     QPushButton* btn1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     DBGrid* DBGrid1 = nullptr;
+    // The listing of the grid ("Imprimir").
+    ReportSystem RvSystem1;
     QLabel* Label3 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLabel* Label4 = nullptr;
@@ -60,6 +65,8 @@ protected:
 
 private:
     void criarControles();
+    void BitBtn13Click();
+    void RvSystem1Print(ReportCanvas& canvas);
     void FormCreate();
     void FormActivate();
     bool FormClose();
