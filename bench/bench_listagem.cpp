@@ -3,14 +3,16 @@
 // under 3 s, and the time growing in step with the rows (a 10,000/1,000 ratio near 10).
 // Prints the median of a few rounds, wall and processor time.
 #include "ConexaoFirebird.h"
-#include "ContasBench.h"
 #include "Cronometro.h"
+#include "Dinheiro.h"
+#include "Esquema.h"
 #include "ReportUi.h"
 #include "UDM.h"
 #include "UnitCtaPagar.h"
 #include "ValoresGlobais.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -31,6 +33,29 @@ public:
     void preview(QPrinter&, bool, const std::function<void(QPrinter&)>&) override {}
 };
 
+// A month of payables entered by hand (no chart row), one due each day of the month, two in three paid.
+void preencher(const QString& arquivo, int linhas)
+{
+    ParametrosConexao p;
+    p.database = arquivo;
+    auto conexao = ConexaoFirebird::criarBanco(p);
+    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    TransacaoFirebird t(*conexao);
+    ComandoFirebird conta = t.preparar(QStringLiteral(
+        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO, SITUACAO, COMPETENCIA)"
+        " values (?, 0, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= linhas; ++i) {
+        const QDate vencimento(2025, 1, i % 31 + 1);
+        const bool paga = i % 3 != 0;
+        conta.executar({i, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)), vencimento,
+                        paga ? QVariant(vencimento) : QVariant(), paga ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
+                        paga ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"), Mes});
+    }
+    ComandoFirebird mes = t.preparar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"));
+    mes.executar({Mes});
+    t.commit();
+}
+
 struct Medida
 {
     Tempo pdf;
@@ -40,14 +65,7 @@ struct Medida
 Medida medirMes(int linhas, const QString& pasta)
 {
     const QString arquivo = pasta + QStringLiteral("/lista%1.fdb").arg(linhas);
-    criarContasAPagar(arquivo, linhas);
-    ParametrosConexao p;
-    p.database = arquivo;
-    {
-        auto conexao = ConexaoFirebird::anexar(p);
-        conexao->executar(QStringLiteral("update CTAPAGAR set COMPETENCIA = ?"), {Mes});
-        conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {Mes});
-    }
+    preencher(arquivo, linhas);
     TDM dm;
     DM = &dm;
     dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
