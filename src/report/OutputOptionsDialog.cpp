@@ -32,6 +32,7 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget* parent)
     for (const ReportFileType& type : reportFileTypes())
         format_->addItem(type.name);
     fileName_ = new QLineEdit(QDir::home().filePath(QStringLiteral("report.pdf")), fileBox_);
+    fileName_->setMinimumWidth(fileName_->fontMetrics().averageCharWidth() * 40);
     auto* browse = new QPushButton(QStringLiteral("Browse..."), fileBox_);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(fileName_, 1);

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 void tell(const PageProgress& progress, int page)
@@ -125,9 +127,29 @@ const QList<ReportFileType>& reportFileTypes()
     return types;
 }
 
+namespace {
+
+// A report wider than the paper is shrunk as a whole to fit it, keeping on the right the margin
+// it has on the left: nothing is cut at the paper's edge, and the columns stay aligned.
+double fitToPaper(const ReportDocument& document)
+{
+    double left = document.pageWidth();
+    double right = 0;
+    for (const ReportPage& page : document.pages)
+        for (const TextRun& run : page.runs) {
+            left = std::min(left, run.x);
+            right = std::max(right, run.x + run.width);
+        }
+    return right > document.pageWidth() - left ? (document.pageWidth() - left) / right : 1.0;
+}
+
+} // namespace
+
 void paintReport(const ReportDocument& document, QPagedPaintDevice& device, const PageProgress& progress)
 {
     QPainter painter(&device);
+    const double fit = fitToPaper(document);
+    painter.scale(fit, fit);
     const double scaleX = device.logicalDpiX() / document.unitsPerInch;
     const double scaleY = device.logicalDpiY() / document.unitsPerInch;
     for (int p = 0; p < document.pages.size(); ++p) {

@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -44,7 +45,11 @@ void ReportUiQt::preview(QPrinter& printer, bool maximized, const std::function<
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(QStringLiteral("Report Preview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
-    if (maximized)
+    if (maximized) {
+        // The whole screen also where no window manager maximises windows.
+        if (const QScreen* screen = dialog.screen())
+            dialog.setGeometry(screen->availableGeometry());
         dialog.setWindowState(Qt::WindowMaximized);
+    }
     dialog.exec();
 }

@@ -74,6 +74,7 @@ private slots:
     void posicoes();
     void formatos_data();
     void formatos();
+    void maisLargoQueOPapel();
     void arquivoQueNaoPodeSerGravado_data();
     void arquivoQueNaoPodeSerGravado();
     void progressoEDestinos();
@@ -196,6 +197,16 @@ void TesteReport::formatos()
     for (const QString& trecho : esperado)
         QVERIFY2(conteudo.contains(trecho), qPrintable(trecho + QStringLiteral(" not in:\n") + conteudo));
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{"relatorio"});
+}
+
+// A line wider than the paper is printed whole: the page is shrunk to fit, not cut at its edge.
+void TesteReport::maisLargoQueOPapel()
+{
+    const QString larga = QStringLiteral("início ") + QString(100, QLatin1Char('x')) + QStringLiteral(" fim");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("largo.pdf"));
+    saveReport(desenhar([&larga](ReportCanvas& c) { c.printLeft(1, larga); }), ReportFileFormat::Pdf, arquivo);
+    QCOMPARE(paginasDoPdf(arquivo).value(0).trimmed(), larga);
 }
 
 void TesteReport::arquivoQueNaoPodeSerGravado_data()
