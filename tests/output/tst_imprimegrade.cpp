@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -154,7 +157,11 @@ void TesteImprimeGrade::listagemDoMes()
     JanelaPagar j(MesDeMarco, QStringLiteral("03/2024"));
     QVERIFY(j.ativa());
     QCOMPARE(j.grade().model()->index(0, 0).data().toString(), QStringLiteral("05/03/24"));
+    // Seen while the pages are made ("Report Status" lets events through at each page).
+    std::optional<bool> gradeVisivel;
+    QTimer::singleShot(0, j.janela.get(), [&] { gradeVisivel = j.grade().isVisible(); });
     const QStringList paginas = j.imprimir(formato);
+    QCOMPARE(gradeVisivel, std::optional<bool>(false));
     QCOMPARE(paginas.size(), 1);
     QCOMPARE(linhas(paginas.at(0)), (QStringList{
                                         "Relação de Despesas - Competência: 03/2024",
