@@ -8,6 +8,7 @@
 #include "ErroPrograma.h"
 #include "GeracaoMensal.h"
 #include "GuardaErros.h"
+#include "ImprimeGrade.h"
 #include "TextoSql.h"
 #include "UDM.h"
 #include "ValoresGlobais.h"
@@ -113,8 +114,7 @@ void TFormCtaPagar::criarControles()
     btn1 = botao(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
     BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Listing and spreadsheet export come with the output subsystem.
-    BitBtn13->setEnabled(false);
+    // Spreadsheet export comes with the output subsystem.
     btn1->setEnabled(false);
 
     DBGrid1 = new DBGrid(this);
@@ -215,6 +215,7 @@ void TFormCtaPagar::criarControles()
     for (const auto& [b, clausula] : ordens)
         connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listarMes(clausula); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
 }
 
 void TFormCtaPagar::criarPainelInclusao()
@@ -504,4 +505,16 @@ bool TFormCtaPagar::eventFilter(QObject* objeto, QEvent* evento)
 bool TFormCtaPagar::FormClose()
 {
     return fecharGravando(*DBGrid1);
+}
+
+void TFormCtaPagar::BitBtn13Click()
+{
+    configurarImpressoraListagem(RvSystem1.settings);
+    RvSystem1.execute([this](ReportCanvas& canvas) { RvSystem1Print(canvas); });
+}
+
+void TFormCtaPagar::RvSystem1Print(ReportCanvas& canvas)
+{
+    const GradeOculta oculta(*DBGrid1);
+    ImprimeGrade(canvas, *DBGrid1, ListagemDespesas);
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "JanelaDeNegocio.h"
+#include "ReportSystem.h"
 
 class DBComboBox;
 class DBEdit;
 class DBGrid;
+class ReportCanvas;
 class QAction;
 class QLabel;
 class QMenu;
@@ -36,6 +38,8 @@ public:
     QPushButton* btn1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     DBGrid* DBGrid1 = nullptr;
+    // The listing of the grid ("Imprimir").
+    ReportSystem RvSystem1;
     QLabel* Label10 = nullptr;
     QLabel* DespesaTotal = nullptr;
     QLabel* Label11 = nullptr;
@@ -74,6 +78,8 @@ protected:
 
 private:
     void criarControles();
+    void BitBtn13Click();
+    void RvSystem1Print(ReportCanvas& canvas);
     void criarPainelInclusao();
     void FormCreate();
     void legenda();

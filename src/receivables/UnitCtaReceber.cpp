@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "ErroPrograma.h"
 #include "GuardaErros.h"
+#include "ImprimeGrade.h"
 #include "PassagemCartoes.h"
 #include "TextoSql.h"
 #include "UDM.h"
@@ -126,8 +127,7 @@ void TFormCtaReceber::criarControles()
     btn1 = botao(this, "btn1", QStringLiteral("Excel"));
     BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Listing and spreadsheet export come with the output subsystem.
-    BitBtn13->setEnabled(false);
+    // Spreadsheet export comes with the output subsystem.
     btn1->setEnabled(false);
 
     DBGrid1 = new DBGrid(this);
@@ -208,6 +208,7 @@ void TFormCtaReceber::criarControles()
     for (const auto& [b, sufixo] : ordens)
         connect(b, &QPushButton::clicked, this, [this, sufixo] { executarProtegido([this, sufixo] { listar(doMes(sufixo)); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
 
     DBGrid1->ligar(DM->CtaReceber, {
                                        {QStringLiteral("DATAVENC"), QStringLiteral(" Data Venc."), 0, {}, Qt::AlignCenter},
@@ -348,4 +349,16 @@ void TFormCtaReceber::filtrarPor(const QString& campo, const QString& condicao)
 bool TFormCtaReceber::FormClose()
 {
     return fecharGravando(*DBGrid1);
+}
+
+void TFormCtaReceber::BitBtn13Click()
+{
+    configurarImpressoraListagem(RvSystem1.settings);
+    RvSystem1.execute([this](ReportCanvas& canvas) { RvSystem1Print(canvas); });
+}
+
+void TFormCtaReceber::RvSystem1Print(ReportCanvas& canvas)
+{
+    const GradeOculta oculta(*DBGrid1);
+    ImprimeGrade(canvas, *DBGrid1, ListagemReceitas);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "JanelaDeNegocio.h"
+#include "ReportSystem.h"
 
 class DBGrid;
+class ReportCanvas;
 class QAction;
 class QFrame;
 class QLabel;
@@ -36,6 +38,8 @@ public:
     QPushButton* btn1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     DBGrid* DBGrid1 = nullptr;
+    // The listing of the grid ("Imprimir").
+    ReportSystem RvSystem1;
     QLabel* Label3 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLabel* Label4 = nullptr;
@@ -57,6 +61,8 @@ protected:
 
 private:
     void criarControles();
+    void BitBtn13Click();
+    void RvSystem1Print(ReportCanvas& canvas);
     void FormCreate();
     void listar(const QString& condicao);
     void passarCartoes();

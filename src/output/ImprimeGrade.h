@@ -1,0 +1,45 @@
+#pragma once
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+
+class DBGrid;
+class ReportCanvas;
+struct ReportSettings;
+
+// The layout values of one paged listing of a grid.
+struct LayoutListagem
+{
+    QString titulo;  // followed by the competência
+    QPageLayout::Orientation orientacao;
+    double x;               // left position of the title, the date line and the rows (layout units)
+    double tamanhoFonte;    // of the date line, the headings and the rows (points)
+    int colunas;            // the first grid columns, in the order on screen
+    int linhasPorPagina;
+    QList<int> colunasADireita;  // printed columns aligned right (indexes among the printed ones)
+};
+
+extern const LayoutListagem ListagemDespesas;
+extern const LayoutListagem ListagemReceitas;
+
+// The printer set-up of the windows' listings: margins, 2.5 layout units per inch, one copy, the
+// preview maximised.
+void configurarImpressoraListagem(ReportSettings& ajuste);
+
+// Prints the rows of the grid's dataset as it is listed now, the first columns in the order on
+// screen, in fixed-width character columns. The dataset ends on its last row.
+void ImprimeGrade(ReportCanvas& canvas, DBGrid& grade, const LayoutListagem& layout);
+
+// Hides a grid while a listing walks its rows (so it does not repaint at each one) and shows it
+// again however the listing ends.
+class GradeOculta
+{
+public:
+    explicit GradeOculta(DBGrid& grade);
+    ~GradeOculta();
+    GradeOculta(const GradeOculta&) = delete;
+    GradeOculta& operator=(const GradeOculta&) = delete;
+
+private:
+    DBGrid& grade_;
+};
