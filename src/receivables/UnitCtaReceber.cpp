@@ -4,6 +4,7 @@
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
+#include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "PassagemCartoes.h"
 #include "TextoSql.h"
@@ -127,9 +128,8 @@ void TFormCtaReceber::criarControles()
     btn1 = botao(this, "btn1", QStringLiteral("Excel"));
     BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Listing and spreadsheet export come with the output subsystem.
+    // The listing comes with the output subsystem.
     BitBtn13->setEnabled(false);
-    btn1->setEnabled(false);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -209,6 +209,8 @@ void TFormCtaReceber::criarControles()
     for (const auto& [b, sufixo] : ordens)
         connect(b, &QPushButton::clicked, this, [this, sufixo] { executarProtegido([this, sufixo] { listar(doMes(sufixo)); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(btn1, &QPushButton::clicked, this,
+            [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Contas a receber")); }); });
 
     DBGrid1->ligar(DM->CtaReceber, {
                                        {QStringLiteral("DATAVENC"), QStringLiteral(" Data Venc."), 0, {}, Qt::AlignCenter},
