@@ -6,7 +6,8 @@ class QWidget;
 
 // A save-file request: the window that owns the dialog, the name filters (the first one is
 // selected), the folder shown first, the proposed file name, and the extension given to a name
-// typed without one.
+// chosen under a filter that names none. A name whose extension is none of the filters' takes
+// the extension of the filter in view.
 struct PedidoSalvar
 {
     QWidget* dono = nullptr;
