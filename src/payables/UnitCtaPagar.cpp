@@ -6,6 +6,7 @@
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
+#include "GridToExcelFile.h"
 #include "GeracaoMensal.h"
 #include "GuardaErros.h"
 #include "ImprimeGrade.h"
@@ -114,8 +115,6 @@ void TFormCtaPagar::criarControles()
     btn1 = botao(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
     BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Spreadsheet export comes with the output subsystem.
-    btn1->setEnabled(false);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -216,6 +215,8 @@ void TFormCtaPagar::criarControles()
         connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listarMes(clausula); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
+    connect(btn1, &QPushButton::clicked, this,
+            [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Contas a pagar")); }); });
 }
 
 void TFormCtaPagar::criarPainelInclusao()

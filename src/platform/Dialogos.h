@@ -1,5 +1,22 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// A save-file request: the window that owns the dialog, the name filters (the first one is
+// selected), the folder shown first, the proposed file name, and the extension given to a name
+// chosen under a filter that names none. A name whose extension is none of the filters' takes
+// the extension of the filter in view.
+struct PedidoSalvar
+{
+    QWidget* dono = nullptr;
+    QString titulo;
+    QStringList filtros;
+    QString pasta;
+    QString nome;
+    QString extensaoPadrao;
+};
 
 // Every message box and file dialog of the program goes through this interface, so tests can
 // record what the user would have been shown and answer in the user's place.
@@ -14,6 +31,8 @@ public:
     virtual bool confirmar(const QString& texto) = 0;
     // The save-file dialog; the chosen file, or empty when the user cancelled.
     virtual QString salvarArquivo(const QString& titulo, const QString& filtro, const QString& sugestao) = 0;
+    // The save-file dialog of a request; the chosen file, or empty when the user cancelled.
+    virtual QString salvarArquivo(const PedidoSalvar& pedido) = 0;
     // An error no handler dealt with, with the call stack as details.
     virtual void erro(const QString& texto, const QString& pilha) = 0;
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 QString titulo()
@@ -33,6 +35,39 @@ bool DialogosQt::confirmar(const QString& texto)
 QString DialogosQt::salvarArquivo(const QString& tituloDialogo, const QString& filtro, const QString& sugestao)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), tituloDialogo, sugestao, filtro);
+}
+
+QString DialogosQt::salvarArquivo(const PedidoSalvar& pedido)
+{
+    QFileDialog dialogo(pedido.dono ? pedido.dono : QApplication::activeWindow(), pedido.titulo, pedido.pasta);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setNameFilters(pedido.filtros);
+    const auto extensaoDe = [&pedido](const QString& filtro) {
+        const QRegularExpressionMatch extensao = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
+        return extensao.hasMatch() ? extensao.captured(1) : pedido.extensaoPadrao;
+    };
+    QStringList conhecidas;
+    for (const QString& filtro : pedido.filtros)
+        conhecidas << extensaoDe(filtro);
+    // The proposed name is shown with the first filter's extension, so that choosing another
+    // filter changes it (a name ending in a date would otherwise lose its year). A name whose
+    // extension is none of the filters' takes the extension of the filter in view.
+    const QString sugestao = conhecidas.contains(QFileInfo(pedido.nome).suffix(), Qt::CaseInsensitive) || pedido.filtros.isEmpty()
+        ? pedido.nome
+        : pedido.nome + QLatin1Char('.') + conhecidas.constFirst();
+    dialogo.selectFile(sugestao);
+    while (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
+        const QString escolhido = dialogo.selectedFiles().constFirst();
+        if (conhecidas.contains(QFileInfo(escolhido).suffix(), Qt::CaseInsensitive))
+            return escolhido;
+        const QString completo = escolhido + QLatin1Char('.') + extensaoDe(dialogo.selectedNameFilter());
+        if (!QFileInfo::exists(completo)
+            || QMessageBox::question(&dialogo, pedido.titulo,
+                                     QStringLiteral("%1 já existe.\nDeseja substituí-lo?").arg(QFileInfo(completo).fileName()))
+                == QMessageBox::Yes)
+            return completo;
+    }
+    return QString();
 }
 
 void DialogosQt::erro(const QString& texto, const QString& pilha)

@@ -4,6 +4,7 @@
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
+#include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "ImprimeGrade.h"
 #include "PassagemCartoes.h"
@@ -127,8 +128,6 @@ void TFormCtaReceber::criarControles()
     btn1 = botao(this, "btn1", QStringLiteral("Excel"));
     BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    // Spreadsheet export comes with the output subsystem.
-    btn1->setEnabled(false);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -209,6 +208,8 @@ void TFormCtaReceber::criarControles()
         connect(b, &QPushButton::clicked, this, [this, sufixo] { executarProtegido([this, sufixo] { listar(doMes(sufixo)); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
+    connect(btn1, &QPushButton::clicked, this,
+            [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Contas a receber")); }); });
 
     DBGrid1->ligar(DM->CtaReceber, {
                                        {QStringLiteral("DATAVENC"), QStringLiteral(" Data Venc."), 0, {}, Qt::AlignCenter},

@@ -1,0 +1,59 @@
+#include "DialogosQt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TesteDialogosQt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void salvarComFiltros_data();
+    void salvarComFiltros();
+};
+
+void TesteDialogosQt::salvarComFiltros_data()
+{
+    QTest::addColumn<int>("filtro");        // the filter the user picks
+    QTest::addColumn<QString>("digitado");  // what the user types over the name; empty keeps the proposal
+    QTest::addColumn<QString>("escolhido");
+    QTest::newRow("proposta") << 0 << QString() << QStringLiteral("Contas a pagar - Data 08.12.2014.xls");
+    QTest::newRow("proposta no outro filtro") << 1 << QString() << QStringLiteral("Contas a pagar - Data 08.12.2014.xlsx");
+    QTest::newRow("digitado sem extensão") << 1 << QStringLiteral("maio") << QStringLiteral("maio.xlsx");
+    QTest::newRow("digitado terminando em data") << 0 << QStringLiteral("Resumo 31.05.2024") << QStringLiteral("Resumo 31.05.2024.xls");
+    QTest::newRow("digitado com a extensão do outro filtro") << 0 << QStringLiteral("maio.xlsx") << QStringLiteral("maio.xlsx");
+}
+
+// The name chosen always ends in the extension of one of the filters: a proposed name ending in
+// a date keeps its year when the filter changes.
+void TesteDialogosQt::salvarComFiltros()
+{
+    QFETCH(int, filtro);
+    QFETCH(QString, digitado);
+    QFETCH(QString, escolhido);
+    QTemporaryDir pasta;
+    PedidoSalvar pedido;
+    pedido.titulo = QStringLiteral("Salvar como");
+    pedido.filtros = {QStringLiteral("Pasta de Trabalho do Excel 97-2003 (*.xls)"), QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)")};
+    pedido.pasta = pasta.path();
+    pedido.nome = QStringLiteral("Contas a pagar - Data 08.12.2014");
+    pedido.extensaoPadrao = QStringLiteral("xls");
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialogo);
+        auto* tipos = dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        tipos->setCurrentIndex(filtro);
+        emit tipos->activated(filtro);
+        if (!digitado.isEmpty())
+            dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(digitado);
+        static_cast<QDialog*>(dialogo)->accept();
+    });
+    QCOMPARE(DialogosQt().salvarArquivo(pedido), pasta.filePath(escolhido));
+}
+
+QTEST_MAIN(TesteDialogosQt)
+#include "tst_dialogosqt.moc"
