@@ -3,7 +3,9 @@
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
+#include "GridToExcelFile.h"
 #include "GuardaErros.h"
+#include "ImprimeGrade.h"
 #include "UDM.h"
 #include "ValoresGlobais.h"
 #include "Vencimentos.h"
@@ -124,9 +126,6 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
         b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;"));
     }
     BitBtn1->setStyleSheet(BitBtn1->styleSheet() + QStringLiteral("color: red;"));
-    // Listing and spreadsheet export come with the output subsystem.
-    BitBtn13->setEnabled(false);
-    btn1->setEnabled(false);
     LabelNegativo = new QLabel(this);
     LabelNegativo->setObjectName(QStringLiteral("LabelNegativo"));
     LabelNegativo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold; font-size: 11pt;"));
@@ -188,6 +187,18 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& indice) { executarProtegido([&] { mostrarDetalhe(indice.row()); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    // The listing and the export walk the day rows as they walk the other grids.
+    connect(BitBtn13, &QPushButton::clicked, this, [this] {
+        executarProtegido([this] {
+            configurarImpressoraListagem(RvSystem1.settings);
+            RvSystem1.execute([this](ReportCanvas& canvas) {
+                const GradeOculta oculta(*DBGrid1);
+                ImprimeGrade(canvas, *DBGrid1, listagemFluxoCaixa(EditInicio->date(), fimDoPeriodo(), 8, {2, 3, 4, 5, 6, 7}));
+            });
+        });
+    });
+    connect(btn1, &QPushButton::clicked, this,
+            [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Fluxo de caixa")); }); });
 
     resize(1153, 687);
     if (const QScreen* tela = QApplication::primaryScreen())

@@ -3,6 +3,7 @@
 #include "FluxoCaixa.h"
 
 #include "JanelaDeNegocio.h"
+#include "ReportSystem.h"
 
 class DBGrid;
 class QBarSeries;
@@ -39,6 +40,7 @@ public:
 
     // The rows of the grid: the overdue row, then one per day.
     ClientDataSet Dias;
+    ReportSystem RvSystem1;
     const FluxoCaixa& fluxo() const { return fluxo_; }
     // The period's last day for the choice in ComboPeriodo.
     QDate fimDoPeriodo() const;

@@ -10,8 +10,21 @@
 
 #include <algorithm>
 
-const LayoutListagem ListagemDespesas = {QStringLiteral("Relação de Despesas - Competência: "), QPageLayout::Portrait, 1.0, 10, 6, 60, {2, 3}};
-const LayoutListagem ListagemReceitas = {QStringLiteral("Relação de Receitas - Competência: "), QPageLayout::Landscape, 0.38, 8.5, 10, 48, {2, 3}};
+LayoutListagem listagemDespesas()
+{
+    return {QStringLiteral("Relação de Despesas - Competência: ") + Competencia.texto(), QPageLayout::Portrait, 1.0, 10, 6, 60, {2, 3}};
+}
+
+LayoutListagem listagemReceitas()
+{
+    return {QStringLiteral("Relação de Receitas - Competência: ") + Competencia.texto(), QPageLayout::Landscape, 0.38, 8.5, 10, 48, {2, 3}};
+}
+
+LayoutListagem listagemFluxoCaixa(const QDate& inicio, const QDate& fim, int colunas, const QList<int>& colunasDeValor)
+{
+    const QString periodo = inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
+    return {QStringLiteral("Fluxo de Caixa - Período: ") + periodo, QPageLayout::Landscape, 0.38, 8.5, colunas, 48, colunasDeValor};
+}
 
 namespace {
 
@@ -54,7 +67,7 @@ void topoDaPagina(ReportCanvas& canvas, const LayoutListagem& layout, const QLis
     canvas.setFont(FonteTitulo, TamanhoTitulo);
     canvas.setUnderline(false);
     canvas.setBold(true);
-    canvas.printLeft(layout.x, (layout.titulo + Competencia.texto()).left(TamanhoMaximoTitulo));
+    canvas.printLeft(layout.x, layout.titulo.left(TamanhoMaximoTitulo));
     canvas.newLine();
     canvas.gotoXY(layout.x, YDataEmissao);
     canvas.setFont(FonteListagem, layout.tamanhoFonte);

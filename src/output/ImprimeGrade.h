@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QPageLayout>
 #include <QString>
@@ -10,7 +11,7 @@ struct ReportSettings;
 // The layout values of one paged listing of a grid.
 struct LayoutListagem
 {
-    QString titulo;  // followed by the competência
+    QString titulo;
     QPageLayout::Orientation orientacao;
     double x;               // left position of the title, the date line and the rows (layout units)
     double tamanhoFonte;    // of the date line, the headings and the rows (points)
@@ -19,8 +20,11 @@ struct LayoutListagem
     QList<int> colunasADireita;  // printed columns aligned right (indexes among the printed ones)
 };
 
-extern const LayoutListagem ListagemDespesas;
-extern const LayoutListagem ListagemReceitas;
+// The payables and receivables listings of the competência.
+LayoutListagem listagemDespesas();
+LayoutListagem listagemReceitas();
+// The cash-flow forecast's: every column, the money ones aligned right.
+LayoutListagem listagemFluxoCaixa(const QDate& inicio, const QDate& fim, int colunas, const QList<int>& colunasDeValor);
 
 // The printer set-up of the windows' listings: margins, 2.5 layout units per inch, one copy, the
 // preview maximised.

@@ -517,5 +517,5 @@ void TFormCtaPagar::BitBtn13Click()
 void TFormCtaPagar::RvSystem1Print(ReportCanvas& canvas)
 {
     const GradeOculta oculta(*DBGrid1);
-    ImprimeGrade(canvas, *DBGrid1, ListagemDespesas);
+    ImprimeGrade(canvas, *DBGrid1, listagemDespesas());
 }

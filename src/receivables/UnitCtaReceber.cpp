@@ -361,5 +361,5 @@ void TFormCtaReceber::BitBtn13Click()
 void TFormCtaReceber::RvSystem1Print(ReportCanvas& canvas)
 {
     const GradeOculta oculta(*DBGrid1);
-    ImprimeGrade(canvas, *DBGrid1, ListagemReceitas);
+    ImprimeGrade(canvas, *DBGrid1, listagemReceitas());
 }

@@ -3,6 +3,9 @@
 #include "DBGrid.h"
 #include "DialogosGravados.h"
 #include "FluxoCaixa.h"
+#include "LeituraPlanilha.h"
+#include "PdfTexto.h"
+#include "ReportUiGravada.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
 #include "UnitFluxoCaixa.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -101,6 +105,7 @@ private slots:
     void previsaoIgualAoQueOPasseGrava();
     void periodoVazioMostraOSaldoInicial();
     void janela();
+    void listagemEPlanilha();
 };
 
 void TesteFluxoCaixa::mesComSomasConhecidas()
@@ -248,6 +253,46 @@ void TesteFluxoCaixa::janela()
                  .value(QLatin1String(TFormFluxoCaixa::ChaveSaldo))
                  .toLongLong(),
              150000);
+    DM = nullptr;
+}
+
+void TesteFluxoCaixa::listagemEPlanilha()
+{
+    AmbienteTeste ambiente;
+    DialogosGravados dialogos;
+    ReportUiGravada relatorios;
+    BancoTeste banco;
+    banco.executar({conta(1, QStringLiteral("1234.5"), QStringLiteral("2027-04-05"))});
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    Competencia = QStringLiteral("04/2027");
+    QTemporaryDir pasta;
+    {
+        TFormFluxoCaixa w;
+        // The listing: every column, the money ones aligned right, under the period's title.
+        const QString texto = pasta.filePath(QStringLiteral("fluxo.txt"));
+        relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Text, texto)};
+        w.BitBtn13->click();
+        const QStringList paginas = paginasDoTexto(texto);
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY2(paginas.first().contains(QStringLiteral("Fluxo de Caixa - Período: 01/04/2027 a 30/04/2027")), qPrintable(paginas.first()));
+        QVERIFY(paginas.first().contains(QStringLiteral("Data         Dia")));
+        QVERIFY2(paginas.first().contains(QStringLiteral("05/04/2027   segunda-feira         1.234,50           0,00")), qPrintable(paginas.first()));
+        QVERIFY(paginas.first().contains(QStringLiteral("Em atraso")));
+
+        // The spreadsheet: the day rows as the grid shows them.
+        const QString planilha = pasta.filePath(QStringLiteral("fluxo.xlsx"));
+        dialogos.arquivosEscolhidos = {planilha};
+        w.btn1->click();
+        QCOMPARE(dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
+        const PlanilhaLida lida = lerPlanilha(planilha);
+        QCOMPARE(lida.erro, QString());
+        QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
+        QCOMPARE(lida.celula(1, 1).valor, QStringLiteral("Em atraso"));
+        QCOMPARE(lida.celula(5, 0).tipo, QStringLiteral("data"));
+        QCOMPARE(lida.celula(5, 2).valor, QStringLiteral("1234,5"));
+    }
     DM = nullptr;
 }
 
