@@ -290,8 +290,9 @@ void TesteFluxoCaixa::listagemEPlanilha()
         QCOMPARE(lida.erro, QString());
         QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
         QCOMPARE(lida.celula(1, 1).valor, QStringLiteral("Em atraso"));
-        QCOMPARE(lida.celula(5, 0).tipo, QStringLiteral("data"));
-        QCOMPARE(lida.celula(5, 2).valor, QStringLiteral("1234,5"));
+        QCOMPARE(lida.celula(6, 0).tipo, QStringLiteral("data"));
+        QCOMPARE(lida.celula(6, 0).valor, QStringLiteral("2027-04-05"));
+        QCOMPARE(lida.celula(6, 2).valor, QStringLiteral("1234,5"));
     }
     DM = nullptr;
 }
