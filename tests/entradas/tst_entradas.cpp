@@ -1,0 +1,149 @@
+// Hostile text in every free-text field and filter value: quotes, semicolons, comment marks,
+// texts longer than the columns, accents, characters the databases' code page lacks, NUL, line
+// breaks and tabs. Nothing may run as SQL (a canary table survives), nothing may crash, and
+// nothing may be stored cut or altered without the user seeing it: what the cell shows is what
+// the server holds, or the user is told why it was refused.
+#include "BancoTeste.h"
+#include "DBGrid.h"
+#include "DialogosGravados.h"
+#include "UDM.h"
+#include "UnitCtaReceber.h"
+#include "UnitPlanoCT.h"
+#include "ValoresGlobais.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString Canario = QStringLiteral("create table CANARIO (VIVO integer)");
+
+QString longo(int n)
+{
+    return QString(n, QLatin1Char('x')) + QStringLiteral("ção");
+}
+
+int canariosVivos(const BancoTeste& banco)
+{
+    return banco.conectar()->consultar(QStringLiteral("select count(*) from CANARIO")).linhas.at(0).at(0).toInt();
+}
+
+} // namespace
+
+class TesteEntradas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textosHostis_data();
+    void celulasDoPlano_data() { textosHostis_data(); }
+    void celulasDoPlano();
+    void filtrosDoContasAReceber_data() { textosHostis_data(); }
+    void filtrosDoContasAReceber();
+};
+
+void TesteEntradas::textosHostis_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("aspas") << QStringLiteral("D'Ávila \"O'Brien\" ''");
+    QTest::newRow("comando encaixado") << QStringLiteral("x'; drop table CANARIO; --");
+    QTest::newRow("comentário") << QStringLiteral("a -- b /* c */ d");
+    QTest::newRow("ponto e vírgula") << QStringLiteral("a;b;commit;");
+    QTest::newRow("mais longo que a coluna") << longo(300);
+    QTest::newRow("acentos") << QStringLiteral("Água ÇÃO ñ ü €");
+    QTest::newRow("emoji") << QStringLiteral("Luz 💡");
+    QTest::newRow("CJK") << QStringLiteral("電気代");
+    QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    QTest::newRow("quebras de linha e tab") << QStringLiteral("a\r\nb\nc\td");
+}
+
+void TesteEntradas::celulasDoPlano()
+{
+    QFETCH(QString, texto);
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
+                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, OBSERVACOES) values (1, 'Aluguel', 'nada')")});
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    {
+        TFormPlanoCT janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        DBGrid& grade = *janela.DBGrid1;
+        QStringList mostrados;
+        for (const int coluna : {2, 8}) {
+            grade.setSelectedIndex(coluna);
+            QTest::keyClick(&grade, Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(grade.indexWidget(grade.currentIndex()));
+            QVERIFY(editor);
+            // As pasted: the editor keeps what fits the column.
+            editor->setText(texto);
+            mostrados << editor->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        // Closing the window posts the row.
+        janela.close();
+        const auto gravado = [&] {
+            const auto linha = banco.conectar()->consultar(QStringLiteral("select DESPESA, OBSERVACOES from PLANODECONTAS")).linhas.at(0);
+            return QStringList{linha.at(0).toString(), linha.at(1).toString()};
+        };
+        qInfo() << "mostrado" << mostrados << "gravado" << gravado() << "avisos" << dialogos.textos;
+        if (dialogos.textos.isEmpty()) {
+            QCOMPARE(gravado(), mostrados);
+        } else {
+            QCOMPARE(gravado(), (QStringList{"Aluguel", "nada"}));
+            QVERIFY(janela.isVisible());
+        }
+        QCOMPARE(canariosVivos(banco), 1);
+    }
+    DM = nullptr;
+}
+
+void TesteEntradas::filtrosDoContasAReceber()
+{
+    QFETCH(QString, texto);
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
+                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2010')")});
+    // The value stored as the sales program would store it, when the code page can hold it.
+    try {
+        auto conexao = banco.conectar();
+        for (int p = 1; p <= 2; ++p) {
+            conexao->executar(QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) "
+                                             "values ('01', ?, '2010-03-01', 'Cliente', 'Pedido', ?)"),
+                              {p, p == 1 ? texto.left(20) : QStringLiteral("Rita")});
+            conexao->executar(QStringLiteral("insert into PAGPEDID (CODPAGPED, ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC, INFOR1) "
+                                             "values (?, '01', ?, ?, 10, '2010-03-05', '03/2010')"),
+                              {p, p, p == 1 ? texto.left(30) : QStringLiteral("DINHEIRO")});
+        }
+    } catch (const ErroPrograma& e) {
+        QSKIP(qPrintable(QStringLiteral("o banco não guarda este texto: ") + e.mensagem()));
+    }
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    Competencia = QStringLiteral("03/2010");
+    {
+        TFormCtaReceber janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        for (QAction* filtro : {janela.Mostrarsomenteoatendenteselecionado1, janela.MostrarsomenteaFdePagtoselecionada1}) {
+            QVERIFY(dm.CtaReceber.locate(QStringLiteral("CODPAGPED"), 1));
+            filtro->trigger();
+            qInfo() << filtro->text() << dm.CtaReceber.recordCount() << dialogos.textos;
+            // Exactly the row that holds the value.
+            QCOMPARE(dm.CtaReceber.recordCount(), 1);
+            QCOMPARE(dm.CtaReceber.value(QStringLiteral("CODPAGPED")).toInt(), 1);
+            QCOMPARE(dialogos.textos, QStringList());
+        }
+        QCOMPARE(canariosVivos(banco), 1);
+    }
+    DM = nullptr;
+}
+
+QTEST_MAIN(TesteEntradas)
+#include "tst_entradas.moc"
