@@ -7,13 +7,18 @@
 #include "DBGrid.h"
 #include "DialogosGravados.h"
 #include "UDM.h"
+#include "DBEdit.h"
+#include "UnitCtaPagar.h"
 #include "UnitCtaReceber.h"
 #include "UnitPlanoCT.h"
 #include "ValoresGlobais.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
 #include <QTest>
 
 namespace {
@@ -39,6 +44,8 @@ private slots:
     void textosHostis_data();
     void celulasDoPlano_data() { textosHostis_data(); }
     void celulasDoPlano();
+    void painelNovaDespesa_data() { textosHostis_data(); }
+    void painelNovaDespesa();
     void filtrosDoContasAReceber_data() { textosHostis_data(); }
     void filtrosDoContasAReceber();
 };
@@ -90,12 +97,53 @@ void TesteEntradas::celulasDoPlano()
             const auto linha = banco.conectar()->consultar(QStringLiteral("select DESPESA, OBSERVACOES from PLANODECONTAS")).linhas.at(0);
             return QStringList{linha.at(0).toString(), linha.at(1).toString()};
         };
-        qInfo() << "mostrado" << mostrados << "gravado" << gravado() << "avisos" << dialogos.textos;
         if (dialogos.textos.isEmpty()) {
             QCOMPARE(gravado(), mostrados);
         } else {
+            // Refused: nothing stored, the window still open with the row, and the reason.
             QCOMPARE(gravado(), (QStringList{"Aluguel", "nada"}));
             QVERIFY(janela.isVisible());
+            QVERIFY2(dialogos.textos.first().contains(QStringLiteral("não aceita")), qPrintable(dialogos.textos.first()));
+        }
+        QCOMPARE(canariosVivos(banco), 1);
+    }
+    DM = nullptr;
+}
+
+void TesteEntradas::painelNovaDespesa()
+{
+    QFETCH(QString, texto);
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
+                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2024')")});
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    Competencia = QStringLiteral("03/2024");
+    {
+        TFormCtaPagar janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.BitBtn7->click();
+        // Pasted into the description and the remarks: each box keeps what fits its column.
+        QApplication::clipboard()->setText(texto);
+        for (DBEdit* caixa : {janela.DBEdit1, janela.DBEdit6}) {
+            caixa->setFocus();
+            QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+        }
+        const QStringList mostrados{janela.DBEdit1->text(), janela.DBEdit6->text()};
+        janela.BitBtn8->click();
+        const auto linhas = banco.conectar()->consultar(QStringLiteral("select DESCRICAO, OBSERVACOES from CTAPAGAR")).linhas;
+        if (dialogos.textos.isEmpty()) {
+            QCOMPARE(linhas.size(), 1);
+            QCOMPARE((QStringList{linhas.at(0).at(0).toString(), linhas.at(0).at(1).toString()}), mostrados);
+        } else {
+            // Refused: nothing stored, the panel still open with what was typed, and the reason.
+            QVERIFY(linhas.isEmpty());
+            QVERIFY(janela.Painel_Incluir_Despesa->isVisible());
+            QCOMPARE(janela.DBEdit1->text(), mostrados.at(0));
+            QVERIFY2(dialogos.textos.first().contains(QStringLiteral("não aceita")), qPrintable(dialogos.textos.first()));
         }
         QCOMPARE(canariosVivos(banco), 1);
     }
@@ -134,7 +182,6 @@ void TesteEntradas::filtrosDoContasAReceber()
         for (QAction* filtro : {janela.Mostrarsomenteoatendenteselecionado1, janela.MostrarsomenteaFdePagtoselecionada1}) {
             QVERIFY(dm.CtaReceber.locate(QStringLiteral("CODPAGPED"), 1));
             filtro->trigger();
-            qInfo() << filtro->text() << dm.CtaReceber.recordCount() << dialogos.textos;
             // Exactly the row that holds the value.
             QCOMPARE(dm.CtaReceber.recordCount(), 1);
             QCOMPARE(dm.CtaReceber.value(QStringLiteral("CODPAGPED")).toInt(), 1);
