@@ -1,5 +1,6 @@
-// Hostile text typed or pasted into the login's name and password boxes: no crash, nothing run as
-// SQL (a canary table survives), and a clear refusal.
+// Hostile text typed or pasted into the login's name and password boxes and the history's month
+// box: no crash, nothing run as SQL (a canary table survives), and a clear refusal.
+#include "Acesso.h"
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DialogosGravados.h"
@@ -7,8 +8,14 @@
 #include "UDM.h"
 #include "Unit1.h"
 #include "ValoresGlobais.h"
+#include "Win1252.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,6 +25,8 @@ class TesteEntradasLogin : public QObject
 private slots:
     void nomeESenha_data();
     void nomeESenha();
+    void mesDoHistorico_data();
+    void mesDoHistorico();
 };
 
 void TesteEntradasLogin::nomeESenha_data()
@@ -69,6 +78,64 @@ void TesteEntradasLogin::nomeESenha()
         QVERIFY(janela.PainelLogin->isVisible());
         Form1 = nullptr;
     }
+    QCOMPARE(banco.conectar()->consultar(QStringLiteral("select count(*) from CANARIO")).linhas.at(0).at(0).toInt(), 1);
+    DM = nullptr;
+}
+
+void TesteEntradasLogin::mesDoHistorico_data()
+{
+    nomeESenha_data();
+    QTest::newRow("caminho para fora") << QStringLiteral("../../../etc/passwd");
+    QTest::newRow("barras invertidas") << QStringLiteral("\\\\outro\\c$");
+}
+
+void TesteEntradasLogin::mesDoHistorico()
+{
+    QFETCH(QString, texto);
+    AmbienteTeste ambiente;
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    QByteArray acesso(30, 'S');
+    acesso[PosicaoAcesso - 1] = static_cast<char>(caractereAcesso('G'));
+    banco.executar({QStringLiteral("create table CANARIO (VIVO integer)"), QStringLiteral("insert into CANARIO values (1)"),
+                    QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2', '%3')")
+                        .arg(ScrambleText(QStringLiteral("GERENTE")), ScrambleText(QStringLiteral("1234")), deWin1252(acesso)),
+                    QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values ('01', 'C:\\Quintara\\Interfac01\\quintara.bd', 'Gerente')"),
+                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    Competencia = QString();
+    NomeUsuario = QString();
+    {
+        TForm1 janela;
+        Form1 = &janela;
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.EditNome->setText(QStringLiteral("gerente"));
+        janela.EditSenhaU->setText(QStringLiteral("1234"));
+        janela.BotOkSenha->click();
+        QVERIFY2(!janela.PainelLogin->isVisible(), qPrintable(dialogos.textos.join(QLatin1Char('\n'))));
+        dialogos.textos.clear();
+        janela.Histricodecancelamentosdequitaes1->trigger();
+        QVERIFY(janela.PainelLOG->isVisible());
+
+        // Typed into the month box: the month is its first two characters, the year the two after
+        // the separator; no such history, and nothing else is read or made.
+        janela.ComboBox1->setEditText(texto);
+        QVERIFY(!dialogos.textos.isEmpty());
+        QCOMPARE(dialogos.textos.last(),
+                 QStringLiteral("Histórico de ") + texto.left(2) + QLatin1Char('/') + texto.mid(3, 2) + QStringLiteral(" não encontrado."));
+        QCOMPARE(janela.Memo1->toPlainText(), QString());
+        Form1 = nullptr;
+    }
+    QStringList criados;
+    for (QDirIterator i(ambiente.driveC(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+        criados << i.next();
+    for (QDirIterator i(ambiente.unc(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+        criados << i.next();
+    QCOMPARE(criados, QStringList());
     QCOMPARE(banco.conectar()->consultar(QStringLiteral("select count(*) from CANARIO")).linhas.at(0).at(0).toInt(), 1);
     DM = nullptr;
 }
