@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 const QString Canario = QStringLiteral("create table CANARIO (VIVO integer)");
@@ -44,6 +46,8 @@ private slots:
     void textosHostis_data();
     void celulasDoPlano_data() { textosHostis_data(); }
     void celulasDoPlano();
+    void celulasDoContasAPagar_data() { textosHostis_data(); }
+    void celulasDoContasAPagar();
     void painelNovaDespesa_data() { textosHostis_data(); }
     void painelNovaDespesa();
     void filtrosDoContasAReceber_data() { textosHostis_data(); }
@@ -61,8 +65,48 @@ void TesteEntradas::textosHostis_data()
     QTest::newRow("acentos") << QStringLiteral("Água ÇÃO ñ ü €");
     QTest::newRow("emoji") << QStringLiteral("Luz 💡");
     QTest::newRow("CJK") << QStringLiteral("電気代");
+    // Cut at the width of a 30-character column, half of the emoji would stay.
+    QTest::newRow("emoji no limite da coluna") << QString(29, QLatin1Char('x')) + QStringLiteral("💡");
     QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
     QTest::newRow("quebras de linha e tab") << QStringLiteral("a\r\nb\nc\td");
+}
+
+// Pastes the text into the cells of the first row (F2, paste, Enter), then closes the window,
+// which posts the row. What the server holds must be what the cells showed; or, refused, nothing
+// changed, the window is still open and the user was told why.
+void colarNasCelulasEFechar(QWidget& janela, DBGrid& grade, const QList<int>& colunas, const QString& texto,
+                            const std::function<QStringList()>& gravado, const DialogosGravados& dialogos)
+{
+    const QStringList antes = gravado();
+    QStringList mostrados;
+    for (const int coluna : colunas) {
+        grade.setCurrentIndex(grade.model()->index(0, coluna));
+        QTest::keyClick(&grade, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(grade.indexWidget(grade.currentIndex()));
+        QVERIFY(editor);
+        QApplication::clipboard()->setText(texto);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        mostrados << editor->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    janela.close();
+    if (dialogos.textos.isEmpty()) {
+        QCOMPARE(gravado(), mostrados);
+    } else {
+        QCOMPARE(gravado(), antes);
+        QVERIFY(janela.isVisible());
+        QVERIFY2(dialogos.textos.first().contains(QStringLiteral("não aceita")), qPrintable(dialogos.textos.first()));
+    }
+}
+
+QStringList linhaNoServidor(const BancoTeste& banco, const QString& sql)
+{
+    const ResultadoConsulta resultado = banco.conectar()->consultar(sql);
+    QStringList valores;
+    for (const QVariant& v : resultado.linhas.at(0))
+        valores << v.toString();
+    return valores;
 }
 
 void TesteEntradas::celulasDoPlano()
@@ -79,32 +123,36 @@ void TesteEntradas::celulasDoPlano()
         TFormPlanoCT janela;
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
-        DBGrid& grade = *janela.DBGrid1;
-        QStringList mostrados;
-        for (const int coluna : {2, 8}) {
-            grade.setSelectedIndex(coluna);
-            QTest::keyClick(&grade, Qt::Key_F2);
-            auto* editor = qobject_cast<QLineEdit*>(grade.indexWidget(grade.currentIndex()));
-            QVERIFY(editor);
-            // As pasted: the editor keeps what fits the column.
-            editor->setText(texto);
-            mostrados << editor->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        }
-        // Closing the window posts the row.
-        janela.close();
-        const auto gravado = [&] {
-            const auto linha = banco.conectar()->consultar(QStringLiteral("select DESPESA, OBSERVACOES from PLANODECONTAS")).linhas.at(0);
-            return QStringList{linha.at(0).toString(), linha.at(1).toString()};
-        };
-        if (dialogos.textos.isEmpty()) {
-            QCOMPARE(gravado(), mostrados);
-        } else {
-            // Refused: nothing stored, the window still open with the row, and the reason.
-            QCOMPARE(gravado(), (QStringList{"Aluguel", "nada"}));
-            QVERIFY(janela.isVisible());
-            QVERIFY2(dialogos.textos.first().contains(QStringLiteral("não aceita")), qPrintable(dialogos.textos.first()));
-        }
+        // Description and remarks.
+        colarNasCelulasEFechar(janela, *janela.DBGrid1, {2, 8}, texto,
+                               [&] { return linhaNoServidor(banco, QStringLiteral("select DESPESA, OBSERVACOES from PLANODECONTAS")); },
+                               dialogos);
+        QCOMPARE(canariosVivos(banco), 1);
+    }
+    DM = nullptr;
+}
+
+void TesteEntradas::celulasDoContasAPagar()
+{
+    QFETCH(QString, texto);
+    DialogosGravados dialogos;
+    BancoTeste banco;
+    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
+                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2024')"),
+                    QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, OBSERVACOES, VALOR, VENCIMENTO, COMPETENCIA) "
+                                   "values (1, 0, 'Aluguel', 'nada', 100, '2024-03-10', '03/2024')")});
+    TDM dm;
+    banco.ligar(dm);
+    DM = &dm;
+    Competencia = QStringLiteral("03/2024");
+    {
+        TFormCtaPagar janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        // Description and remarks.
+        colarNasCelulasEFechar(janela, *janela.DBGrid1, {1, 6}, texto,
+                               [&] { return linhaNoServidor(banco, QStringLiteral("select DESCRICAO, OBSERVACOES from CTAPAGAR")); },
+                               dialogos);
         QCOMPARE(canariosVivos(banco), 1);
     }
     DM = nullptr;
