@@ -361,8 +361,11 @@ void TransacaoFirebird::rollback()
 ComandoFirebird TransacaoFirebird::preparar(const QString& sql)
 {
     Status status(conexao_.cliente_);
+    // With its length: a NUL inside a quoted value (stored text put into a filter) must not end
+    // the statement there.
+    const QByteArray texto = sql.toUtf8();
     return ChamadaFirebird::executar(conexao_, anexo_, [&] {
-        Firebird::IStatement* comando = anexo_->prepare(status.ptr(), transacao_, 0, sql.toUtf8().constData(),
+        Firebird::IStatement* comando = anexo_->prepare(status.ptr(), transacao_, static_cast<unsigned>(texto.size()), texto.constData(),
                                                         Dialeto, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         return ComandoFirebird(*this, comando);
     });

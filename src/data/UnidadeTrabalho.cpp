@@ -28,8 +28,10 @@ int UnidadeTrabalho::executar(const QString& sql, const QList<QVariant>& paramet
 
 void UnidadeTrabalho::commit()
 {
-    if (desfeitaPelaMetade_)
-        throw ErroBanco(QStringLiteral("Nada foi gravado: uma parte do trabalho falhou e não pôde ser desfeita."));
+    if (falhaAoDesfazer_)
+        throw ErroBanco(QStringLiteral("Nada foi gravado: uma parte do trabalho falhou e não pôde ser desfeita.\n")
+                            + falhaAoDesfazer_->mensagem(),
+                        falhaAoDesfazer_->codigo());
     transacao_->commit();
 }
 
@@ -45,8 +47,12 @@ void UnidadeTrabalho::desfazerAte(const QString& nome)
     try {
         transacao_->executar(QStringLiteral("rollback to savepoint ") + nome);
         liberar(nome);
-    } catch (const std::exception&) {
-        desfeitaPelaMetade_ = true;
+    } catch (const ErroBanco& erro) {
+        if (!falhaAoDesfazer_)
+            falhaAoDesfazer_ = erro;
+    } catch (const std::exception& erro) {
+        if (!falhaAoDesfazer_)
+            falhaAoDesfazer_ = ErroBanco(QString::fromUtf8(erro.what()));
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include "ConexaoFirebird.h"
+#include "ErroBanco.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ConexaoSQL;
 
@@ -40,7 +42,7 @@ public:
         liberar(nome);
     }
 
-    // Refused when a failed group could not be undone.
+    // Refused when a failed group could not be undone, with the reason.
     void commit();
 
 private:
@@ -50,5 +52,6 @@ private:
 
     std::unique_ptr<TransacaoFirebird> transacao_;
     int pontos_ = 0;
-    bool desfeitaPelaMetade_ = false;
+    // Why a failed group could not be undone (a lost connection, most often): commit says so.
+    std::optional<ErroBanco> falhaAoDesfazer_;
 };

@@ -55,14 +55,61 @@ QString arquivoLocal(const QString& servidor, const QString& caminhoWindows)
     return servidor.isEmpty() ? CaminhoLocal(caminhoWindows) : QString();
 }
 
-std::unique_ptr<ConexaoFirebird> criarBanco(const QString& database, const QStringList& ddl)
+// Who creates the databases: the server's user and password from the options, else from the
+// variables the Firebird tools read, else the system's own.
+struct Credenciais
+{
+    QString usuario;
+    QString senha;
+};
+
+std::unique_ptr<ConexaoFirebird> criarBanco(const QString& database, const QStringList& ddl, const Credenciais& credenciais)
 {
     ParametrosConexao parametros;
     parametros.database = database;
-    parametros.senha = QStringLiteral("chavebase");
+    parametros.usuario = credenciais.usuario;
+    parametros.senha = credenciais.senha;
     auto conexao = ConexaoFirebird::criarBanco(parametros);
     aplicarEsquema(*conexao, ddl);
     return conexao;
+}
+
+// The line of the server's databases.conf that leads the system's path of the main database to
+// a file of the server (the file is the Debian package's data folder, as an example).
+QString linhaAlias()
+{
+    return QLatin1String(CaminhoBancoPrincipal) + QStringLiteral(" = /var/lib/firebird/3.0/data/quintara.fdb");
+}
+
+bool existeNoServidor(const QString& database, const Credenciais& credenciais)
+{
+    ParametrosConexao parametros;
+    parametros.database = database;
+    parametros.usuario = credenciais.usuario;
+    parametros.senha = credenciais.senha;
+    try {
+        ConexaoFirebird::anexar(parametros);
+        return true;
+    } catch (const ErroPrograma&) {
+        return false;
+    }
+}
+
+// The main database on the central server. The interface database of a station is not made
+// there: the program never opens it.
+std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const Credenciais& credenciais)
+{
+    saida() << "No servidor " << endereco << ", o databases.conf do Firebird precisa desta linha "
+            << "(o arquivo à direita pode ser outro):" << Qt::endl
+            << "    " << linhaAlias() << Qt::endl;
+    try {
+        return criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal(), credenciais);
+    } catch (const ErroPrograma& e) {
+        throw ErroPrograma(QStringLiteral("Não foi possível criar o banco no servidor %1. Confira a linha acima no databases.conf "
+                                          "do servidor (e reinicie o Firebird depois de alterá-lo), o usuário e a senha.\n")
+                               .arg(endereco)
+                           + e.mensagem());
+    }
 }
 
 } // namespace
@@ -87,11 +134,23 @@ int main(int argc, char* argv[])
     const QCommandLineOption substituir(QStringLiteral("substituir"), QStringLiteral("Apaga e recria um banco que já existe."));
     const QCommandLineOption manter(QStringLiteral("manter-existente"),
         QStringLiteral("Se o banco já existe, mantém-no como está e termina sem erro."));
-    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter});
+    const QCommandLineOption usuario(QStringLiteral("usuario"),
+        QStringLiteral("Usuário do servidor que cria o banco (padrão: ISC_USER, ou SYSDBA)."), QStringLiteral("usuário"));
+    const QCommandLineOption senha(QStringLiteral("senha"),
+        QStringLiteral("Senha desse usuário (padrão: ISC_PASSWORD, ou a senha do sistema)."), QStringLiteral("senha"));
+    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha});
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
     const QString codigoEstacao = opcoes.value(estacao).left(2);
+    const auto valorOuAmbiente = [&](const QCommandLineOption& opcao, const char* variavel, const QString& padrao) {
+        if (opcoes.isSet(opcao))
+            return opcoes.value(opcao);
+        const QString doAmbiente = qEnvironmentVariable(variavel);
+        return doAmbiente.isEmpty() ? padrao : doAmbiente;
+    };
+    const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
+                                  valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
     try {
         gravarConfiguracao(opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel(), endereco);
         if (!opcoes.isSet(criar) && !opcoes.isSet(demo))
@@ -113,11 +172,26 @@ int main(int argc, char* argv[])
             QFile::remove(interface);
         }
 
-        auto conexao = criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal());
-        if (!interface.isEmpty() && QFileInfo::exists(interface))
-            saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
-        else
-            criarBanco(databaseBancoInterface(endereco, codigoEstacao), ddlBancoInterface());
+        if (!endereco.isEmpty() && existeNoServidor(databaseBancoPrincipal(endereco), credenciais)) {
+            if (opcoes.isSet(manter)) {
+                saida() << "O banco de dados já existe no servidor " << endereco << "; mantido como está." << Qt::endl;
+                return Sucesso;
+            }
+            erros() << "O banco de dados já existe no servidor " << endereco
+                    << ". Nada foi alterado. Para criá-lo de novo, apague o arquivo no servidor." << Qt::endl;
+            return BancoJaExiste;
+        }
+
+        std::unique_ptr<ConexaoFirebird> conexao;
+        if (!endereco.isEmpty()) {
+            conexao = criarNoServidor(endereco, credenciais);
+        } else {
+            conexao = criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal(), credenciais);
+            if (QFileInfo::exists(interface))
+                saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
+            else
+                criarBanco(databaseBancoInterface(endereco, codigoEstacao), ddlBancoInterface(), credenciais);
+        }
         if (opcoes.isSet(demo)) {
             const QDate hoje = QDate::currentDate();
             preencherBancoDemo(*conexao, hoje, codigoEstacao);

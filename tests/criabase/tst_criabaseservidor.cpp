@@ -1,0 +1,132 @@
+// The set-up tool creating the main database on a central server: the test run's own server,
+// whose databases.conf maps the system's path of the main database to a file of its own.
+#include "AmbienteTeste.h"
+#include "CaminhosSistema.h"
+#include "ConexaoFirebird.h"
+#include "ServidorTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Execucao
+{
+    int codigo;
+    QString saida;
+};
+
+Execucao criabase(const QStringList& argumentos, const QStringList& ambiente)
+{
+    QProcess processo;
+    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.remove(QStringLiteral("ISC_USER"));
+    variaveis.remove(QStringLiteral("ISC_PASSWORD"));
+    for (const QString& v : ambiente)
+        variaveis.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+    processo.setProcessEnvironment(variaveis);
+    processo.start(QStringLiteral(CRIABASE), argumentos);
+    processo.waitForFinished(120000);
+    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError())};
+}
+
+// The server without the main database, as a new server is before the tool runs.
+void servidorSemBanco()
+{
+    ServidorTeste::parar();
+    QFile::remove(QDir(qEnvironmentVariable("QUINTARA_SERVIDOR_TESTE_PASTA")).filePath(QStringLiteral("dados/quintara.fdb")));
+    ServidorTeste::iniciar();
+}
+
+// The users of the main database on the server, as a station attaches to it.
+int usuariosNoServidor()
+{
+    ParametrosConexao p;
+    p.database = ServidorTeste::databasePrincipal();
+    p.senha = QStringLiteral("chavebase");
+    return ConexaoFirebird::anexar(p)->consultar(QStringLiteral("select count(*) from USUARIOS")).linhas.at(0).at(0).toInt();
+}
+
+const QString LinhaAlias = QStringLiteral("C:\\quintara\\dados\\quintara.bd = /var/lib/firebird/3.0/data/quintara.fdb");
+
+} // namespace
+
+class TesteCriaBaseServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void criarNoServidor_data();
+    void criarNoServidor();
+    void bancoQueJaExiste();
+};
+
+void TesteCriaBaseServidor::init()
+{
+    EXIGIR_SERVIDOR_TESTE();
+    servidorSemBanco();
+}
+
+void TesteCriaBaseServidor::cleanup()
+{
+    if (ServidorTeste::disponivel())
+        ServidorTeste::recriarBancoPrincipal();
+}
+
+void TesteCriaBaseServidor::criarNoServidor_data()
+{
+    QTest::addColumn<QStringList>("opcoes");
+    QTest::addColumn<QStringList>("ambiente");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("usuarios");
+
+    QTest::newRow("vazio, senha da opção") << QStringList{"--criar-banco", "--usuario", "sysdba", "--senha", "chavebase"}
+                                           << QStringList{"ISC_PASSWORD=errada"} << 0 << 0;
+    QTest::newRow("demonstração, senha do ambiente") << QStringList{"--demo"}
+                                                     << QStringList{"ISC_USER=SYSDBA", "ISC_PASSWORD=chavebase"} << 0 << 2;
+    QTest::newRow("senha errada no ambiente") << QStringList{"--criar-banco"} << QStringList{"ISC_PASSWORD=errada"} << 1 << 0;
+}
+
+void TesteCriaBaseServidor::criarNoServidor()
+{
+    QFETCH(QStringList, opcoes);
+    QFETCH(QStringList, ambiente);
+    QFETCH(int, codigo);
+    QFETCH(int, usuarios);
+    AmbienteTeste pastas;
+    QTemporaryDir programa;
+    const Execucao e = criabase(QStringList{"--pasta", programa.path(), "--servidor", ServidorTeste::endereco()} + opcoes, ambiente);
+    QVERIFY2(e.codigo == codigo, qPrintable(e.saida));
+    // The line the administrator adds to the server's databases.conf, whatever the outcome.
+    QVERIFY2(e.saida.contains(LinhaAlias), qPrintable(e.saida));
+    if (codigo != 0) {
+        QVERIFY2(e.saida.contains(QStringLiteral("Não foi possível criar o banco no servidor %1.").arg(ServidorTeste::endereco())),
+                 qPrintable(e.saida));
+        QVERIFY2(e.saida.contains(QStringLiteral("password")), qPrintable(e.saida));
+        return;
+    }
+    QCOMPARE(usuariosNoServidor(), usuarios);
+}
+
+void TesteCriaBaseServidor::bancoQueJaExiste()
+{
+    AmbienteTeste pastas;
+    QTemporaryDir programa;
+    const QStringList servidor{"--pasta", programa.path(), "--servidor", ServidorTeste::endereco()};
+    QCOMPARE(criabase(servidor + QStringList{"--demo"}, {}).codigo, 0);
+
+    const Execucao recusa = criabase(servidor + QStringList{"--criar-banco"}, {});
+    QCOMPARE(recusa.codigo, 2);
+    QVERIFY2(recusa.saida.contains(QStringLiteral("O banco de dados já existe no servidor")), qPrintable(recusa.saida));
+    const Execucao mantido = criabase(servidor + QStringList{"--criar-banco", "--manter-existente"}, {});
+    QVERIFY2(mantido.codigo == 0, qPrintable(mantido.saida));
+    // The demo's users are still there.
+    QCOMPARE(usuariosNoServidor(), 2);
+}
+
+QTEST_GUILESS_MAIN(TesteCriaBaseServidor)
+#include "tst_criabaseservidor.moc"

@@ -1,0 +1,432 @@
+// Several stations at once, each a process of its own, through the test run's server as through
+// the central server; then the server stopped or frozen in the middle of an operation. After each
+// case the whole database is checked with queries.
+#include "ConexaoFirebird.h"
+#include "Dinheiro.h"
+#include "ErroBanco.h"
+#include "ServidorTeste.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+ParametrosConexao parametrosPrincipal()
+{
+    ParametrosConexao p;
+    p.database = ServidorTeste::databasePrincipal();
+    p.senha = QStringLiteral("chavebase");
+    return p;
+}
+
+void executar(const QStringList& comandos)
+{
+    auto conexao = ConexaoFirebird::anexar(parametrosPrincipal());
+    for (const QString& c : comandos)
+        conexao->executar(c);
+}
+
+// The rows of a query, each as its values joined by '|'.
+QStringList consultar(const QString& sql)
+{
+    QStringList linhas;
+    for (const auto& l : ConexaoFirebird::anexar(parametrosPrincipal())->consultar(sql).linhas) {
+        QStringList valores;
+        for (const QVariant& v : l)
+            valores << (v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(false) : v.toString());
+        linhas << valores.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+QString umValor(const QString& sql)
+{
+    return consultar(sql).value(0);
+}
+
+// One station process. It reports "pronto" once attached and prepared; each line it is sent runs
+// its operation once more, and each run answers with one line.
+class Estacao
+{
+public:
+    Estacao(const QStringList& operacao, const QString& limites = QStringLiteral("10,15,5"))
+    {
+        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processo_.start(QStringLiteral(PROGRAMA_ESTACAO), QStringList{ServidorTeste::databasePrincipal(), limites} + operacao);
+    }
+    ~Estacao()
+    {
+        processo_.closeWriteChannel();
+        if (!processo_.waitForFinished(10000))
+            processo_.kill();
+    }
+    // Waits for the next line the station prints; empty when none came within the time.
+    QString linha(int milissegundos = 60000)
+    {
+        QElapsedTimer tempo;
+        tempo.start();
+        while (!processo_.canReadLine() && tempo.elapsed() < milissegundos)
+            processo_.waitForReadyRead(100);
+        return QString::fromUtf8(processo_.readLine()).trimmed();
+    }
+    void largar() { processo_.write("\n"); }
+    int encerrar()
+    {
+        processo_.closeWriteChannel();
+        processo_.waitForFinished(30000);
+        return processo_.exitCode();
+    }
+
+private:
+    QProcess processo_;
+};
+
+using Estacoes = std::vector<std::unique_ptr<Estacao>>;
+
+// Starts the stations, waits until every one is ready, sends all the start signal at once and
+// gives what each printed.
+QStringList correr(Estacoes& estacoes)
+{
+    for (auto& e : estacoes) {
+        const QString pronto = e->linha();
+        if (pronto != QLatin1String("pronto"))
+            return {QStringLiteral("não ficou pronta: ") + pronto};
+    }
+    for (auto& e : estacoes)
+        e->largar();
+    QStringList resultados;
+    for (auto& e : estacoes)
+        resultados << e->linha();
+    return resultados;
+}
+
+QStringList formasDePagamento()
+{
+    return {QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (1, 'VISA 3', '30', 3, 4, 'S')"),
+            QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (2, 'VISA CREDITO', '30', 0, 3, 'S')")};
+}
+
+// Sales of station 01, keys and orders 1..n, in 03/2010: odd ones in three installments.
+QStringList vendas(int n)
+{
+    QStringList comandos = formasDePagamento();
+    for (int p = 1; p <= n; ++p)
+        comandos << QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) "
+                                   "values ('01', %1, '2010-03-01', 'Cliente %1', 'Pedido', 'Rita')").arg(p)
+                 << QStringLiteral("insert into PAGPEDID (CODPAGPED, ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC, INFOR1) "
+                                   "values (%1, '01', %1, '%2', 90, '2010-03-%3', '03/2010')")
+                        .arg(p)
+                        .arg(p % 2 ? QStringLiteral("VISA 3") : QStringLiteral("VISA CREDITO"))
+                        .arg(p % 28 + 1, 2, 10, QLatin1Char('0'));
+    return comandos;
+}
+
+QStringList plano(int n)
+{
+    QStringList comandos;
+    for (int c = 1; c <= n; ++c)
+        comandos << QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) values (%1, 'Plano %1', %2, 10)")
+                        .arg(c)
+                        .arg(c % 28 + 1);
+    return comandos;
+}
+
+// The sales whose card payments are not whole: a sale in installments must have its three
+// rows, each received, or be untouched (one row, not received); a single payment is received
+// once. Gives the sales that break this, and how.
+QStringList vendasIncoerentes()
+{
+    return consultar(QStringLiteral(
+        "select ESTACAO, NPEDIDO, max(FORMAPAG), count(*), count(VALORPAGO), count(distinct coalesce(NUMPARCELAS, 0)) from PAGPEDID "
+        "group by ESTACAO, NPEDIDO having not ("
+        " (max(FORMAPAG) = 'VISA 3' and count(*) = 3 and count(VALORPAGO) = 3 and count(distinct NUMPARCELAS) = 3)"
+        " or (count(*) = 1 and count(VALORPAGO) = 1 and max(FORMAPAG) = 'VISA CREDITO')"
+        " or (count(*) = 1 and count(VALORPAGO) = 0))"));
+}
+
+} // namespace
+
+class TesteEstacoes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void insercoesSimultaneas_data();
+    void insercoesSimultaneas();
+    void mesmaContaAoMesmoTempo_data();
+    void mesmaContaAoMesmoTempo();
+    void geracaoSimultanea();
+    void recebimentoSimultaneo();
+    void vendasDuranteAPassagem();
+    void servidorCaiNoMeio_data();
+    void servidorCaiNoMeio();
+};
+
+void TesteEstacoes::init()
+{
+    EXIGIR_SERVIDOR_TESTE();
+    ServidorTeste::recriarBancoPrincipal();
+}
+
+void TesteEstacoes::cleanup()
+{
+    if (!ServidorTeste::disponivel())
+        return;
+    // A failed case must not leave the server stopped or frozen for the next.
+    ServidorTeste::iniciar();
+    ServidorTeste::descongelar();
+}
+
+void TesteEstacoes::insercoesSimultaneas_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("plano de contas") << "plano" << "PLANODECONTAS" << "CODPLANOCT" << "DESPESA";
+    QTest::newRow("contas a pagar") << "contas" << "CTAPAGAR" << "CODCTAPAGAR" << "DESCRICAO";
+}
+
+void TesteEstacoes::insercoesSimultaneas()
+{
+    QFETCH(QString, operacao);
+    QFETCH(QString, tabela);
+    QFETCH(QString, chave);
+    QFETCH(QString, descricao);
+    constexpr int PorEstacao = 15;
+    Estacoes estacoes;
+    for (int e = 1; e <= 4; ++e)
+        estacoes.push_back(std::make_unique<Estacao>(
+            QStringList{operacao, QString::number(PorEstacao), QStringLiteral("E%1-").arg(e), QStringLiteral("03/2024")}));
+    const QStringList resultados = correr(estacoes);
+
+    // Every row of every station landed once, under the key the station shows for it.
+    for (int e = 0; e < 4; ++e) {
+        QVERIFY2(resultados.at(e).startsWith(QLatin1String("ok ")), qPrintable(resultados.at(e)));
+        const QStringList chaves = resultados.at(e).mid(3).split(QLatin1Char(' '));
+        QCOMPARE(chaves.size(), PorEstacao);
+        for (int r = 0; r < PorEstacao; ++r)
+            QCOMPARE(umValor(QStringLiteral("select %1 from %2 where %3 = %4").arg(descricao, tabela, chave, chaves.at(r))),
+                     QStringLiteral("E%1-%2").arg(e + 1).arg(r + 1));
+    }
+    QCOMPARE(consultar(QStringLiteral("select count(*), count(distinct %1), count(distinct %2) from %3").arg(chave, descricao, tabela)),
+             QStringList{QStringLiteral("60|60|60")});
+    for (auto& e : estacoes)
+        QCOMPARE(e->encerrar(), 0);
+}
+
+void TesteEstacoes::mesmaContaAoMesmoTempo_data()
+{
+    QTest::addColumn<QStringList>("primeira");
+    QTest::addColumn<QStringList>("segunda");
+    QTest::addColumn<QStringList>("finais");
+    // Different columns: both land, whichever applies first.
+    QTest::newRow("quita e altera o valor") << QStringList{"quitar", "1"} << QStringList{"valor", "1", "15000"}
+                                            << QStringList{"150,00|100,00|Pago"};
+    // The same column: the last apply wins.
+    QTest::newRow("dois valores") << QStringList{"valor", "1", "15000"} << QStringList{"valor", "1", "20000"}
+                                  << QStringList{"150,00||A pagar", "200,00||A pagar"};
+}
+
+void TesteEstacoes::mesmaContaAoMesmoTempo()
+{
+    QFETCH(QStringList, primeira);
+    QFETCH(QStringList, segunda);
+    QFETCH(QStringList, finais);
+    // Free, the two applies rarely meet; held by a third connection that then lets go, both wait
+    // for the row and meet for sure: one goes through, the other is refused.
+    for (const bool retida : {false, true}) {
+        executar({QStringLiteral("delete from CTAPAGAR"),
+                  QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, SITUACAO, COMPETENCIA) "
+                                 "values (1, 0, 'Aluguel', 100, '2024-03-10', 'A pagar', '03/2024')")});
+        Estacoes estacoes;
+        estacoes.push_back(std::make_unique<Estacao>(primeira));
+        estacoes.push_back(std::make_unique<Estacao>(segunda));
+        std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
+        TransacaoFirebird retencao(*outra);
+        if (retida)
+            retencao.executar(QStringLiteral("update CTAPAGAR set OBSERVACOES = null where CODCTAPAGAR = 1"));
+        QCOMPARE(estacoes[0]->linha(), QStringLiteral("pronto"));
+        QCOMPARE(estacoes[1]->linha(), QStringLiteral("pronto"));
+        estacoes[0]->largar();
+        estacoes[1]->largar();
+        if (retida) {
+            QTest::qWait(1000);
+            retencao.rollback();
+        }
+        int recusadas = 0;
+        for (auto& e : estacoes) {
+            const QString resultado = e->linha();
+            if (resultado == QLatin1String("ok pendentes 0"))
+                continue;
+            // This apply was refused, its change pending; sent again it goes through.
+            QVERIFY2(resultado.contains(QStringLiteral("O registro está em uso por outra estação")), qPrintable(resultado));
+            ++recusadas;
+            e->largar();
+            QCOMPARE(e->linha(), QStringLiteral("ok pendentes 0"));
+        }
+        if (retida)
+            QCOMPARE(recusadas, 1);
+        const QString final = umValor(QStringLiteral("select VALOR, VALORPAGO, SITUACAO from CTAPAGAR"));
+        QVERIFY2(finais.contains(final), qPrintable(final));
+        QCOMPARE(umValor(QStringLiteral("select DESCRICAO, VENCIMENTO, count(*) from CTAPAGAR group by DESCRICAO, VENCIMENTO")),
+                 QStringLiteral("Aluguel|2024-03-10|1"));
+    }
+}
+
+void TesteEstacoes::geracaoSimultanea()
+{
+    executar(plano(200) << QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, COMPETENCIA) values (900, 0, 'Manual', '03/2024')"));
+    Estacoes estacoes;
+    for (int e = 0; e < 3; ++e)
+        estacoes.push_back(std::make_unique<Estacao>(QStringList{"gerar", "03/2024"}));
+    const QStringList resultados = correr(estacoes);
+    int geradas = 0;
+    for (const QString& r : resultados) {
+        QVERIFY2(r.startsWith(QLatin1String("ok geradas ")), qPrintable(r));
+        geradas += r.section(QLatin1Char(' '), 2).toInt();
+    }
+    QCOMPARE(geradas, 200);
+    QCOMPARE(consultar(QStringLiteral("select count(*), count(distinct CODPLANOCT) from CTAPAGAR where CODPLANOCT <> 0")),
+             QStringList{QStringLiteral("200|200")});
+    QCOMPARE(umValor(QStringLiteral("select count(*) from CTAPAGAR where CODPLANOCT = 0")), QStringLiteral("1"));
+}
+
+void TesteEstacoes::recebimentoSimultaneo()
+{
+    executar(vendas(60));
+    Estacoes estacoes;
+    for (int e = 0; e < 3; ++e)
+        estacoes.push_back(std::make_unique<Estacao>(QStringList{"receber", "03/2010"}));
+    for (const QString& r : correr(estacoes))
+        QVERIFY2(r.startsWith(QLatin1String("ok ")), qPrintable(r));
+    // 30 sales in three installments, 30 single payments: each expanded once, all received.
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    QCOMPARE(consultar(QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID")), QStringList{QStringLiteral("120|120")});
+}
+
+void TesteEstacoes::vendasDuranteAPassagem()
+{
+    executar(vendas(40));
+    Estacoes estacoes;
+    estacoes.push_back(std::make_unique<Estacao>(QStringList{"vender", "1000", "80"}));
+    for (int e = 0; e < 2; ++e)
+        estacoes.push_back(std::make_unique<Estacao>(QStringList{"receber", "03/2010"}));
+    for (const QString& r : correr(estacoes))
+        QVERIFY2(r.startsWith(QLatin1String("ok ")), qPrintable(r));
+    // A sale that came in during the pass was processed whole or left for the next pass.
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    QCOMPARE(umValor(QStringLiteral("select count(*) from PEDIDOS")), QStringLiteral("120"));
+
+    // The next pass takes what was left: 100 sales in three installments, 20 single payments.
+    Estacoes depois;
+    depois.push_back(std::make_unique<Estacao>(QStringList{"receber", "03/2010"}));
+    QVERIFY(correr(depois).value(0).startsWith(QLatin1String("ok ")));
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    QCOMPARE(consultar(QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID")), QStringList{QStringLiteral("320|320")});
+}
+
+void TesteEstacoes::servidorCaiNoMeio_data()
+{
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<QString>("retencao");
+    QTest::addColumn<QStringList>("operacao");
+    QTest::addColumn<QString>("consulta");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("depois");
+    QTest::addColumn<bool>("congelado");
+
+    // Each operation is held in its middle by a row another connection keeps: the generation
+    // reaches chart row 150 after making others, the pass reaches sale 21 after expanding others,
+    // the post waits for its payable. Then the server stops, or goes silent.
+    const QStringList geracao = plano(300);
+    const QString retemGeracao = QStringLiteral(
+        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, COMPETENCIA) values (99999, 150, 'Outra estação', '03/2024')");
+    const QString contaGerada = QStringLiteral("select count(*), count(distinct CODPLANOCT) from CTAPAGAR where CODPLANOCT <> 0");
+    const QStringList recebimento = vendas(40);
+    const QString retemVenda = QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 21");
+    const QString recebidas = QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID");
+    const QStringList conta{QStringLiteral(
+        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, SITUACAO, COMPETENCIA) "
+        "values (1, 0, 'Aluguel', 100, '2024-03-10', 'A pagar', '03/2024')")};
+    const QString retemConta = QStringLiteral("update CTAPAGAR set OBSERVACOES = 'outra estação' where CODCTAPAGAR = 1");
+    const QString valorDaConta = QStringLiteral("select VALOR, OBSERVACOES from CTAPAGAR");
+
+    for (const bool congelado : {false, true}) {
+        const char* falha = congelado ? "servidor congelado" : "servidor parado";
+        QTest::addRow("geração do mês, %s", falha) << geracao << retemGeracao << QStringList{"gerar", "03/2024"} << contaGerada
+                                                  << "0|0" << "300|300" << congelado;
+        // The second run lists the month again: the 20 sales in installments have 60 rows then.
+        QTest::addRow("passagem dos cartões, %s", falha) << recebimento << retemVenda << QStringList{"receber", "03/2010"} << recebidas
+                                                       << "40|0" << "80|80" << congelado;
+        QTest::addRow("gravação de uma conta, %s", falha) << conta << retemConta << QStringList{"valor", "1", "15000"} << valorDaConta
+                                                        << "100,00|" << "150,00|" << congelado;
+    }
+}
+
+void TesteEstacoes::servidorCaiNoMeio()
+{
+    QFETCH(QStringList, preparo);
+    QFETCH(QString, retencao);
+    QFETCH(QStringList, operacao);
+    QFETCH(QString, consulta);
+    QFETCH(QString, antes);
+    QFETCH(QString, depois);
+    QFETCH(bool, congelado);
+    executar(preparo);
+    // Rows wait up to 4 seconds; a silent server is given up after 5.
+    constexpr int Servidor = 5;
+    Estacoes estacoes;
+    estacoes.push_back(std::make_unique<Estacao>(operacao, QStringLiteral("4,%1,3").arg(Servidor)));
+    Estacao& estacao = *estacoes.front();
+
+    std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
+    auto retida = std::make_unique<TransacaoFirebird>(*outra);
+    retida->executar(retencao);
+
+    QCOMPARE(estacao.linha(), QStringLiteral("pronto"));
+    estacao.largar();
+    QTest::qWait(1000);
+    QElapsedTimer tempo;
+    tempo.start();
+    if (congelado)
+        ServidorTeste::congelar();
+    else
+        ServidorTeste::parar();
+    const QString erro = estacao.linha();
+    const qint64 ate = tempo.elapsed();
+    const QString esperado = congelado ? QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos").arg(Servidor)
+                                       : QStringLiteral("A conexão com o servidor do banco de dados caiu.");
+    QVERIFY2(erro.startsWith(QLatin1String("erro: ")) && erro.contains(esperado), qPrintable(erro));
+    // Within the limits the station was given, with room for a loaded machine.
+    QVERIFY2(ate < (Servidor + 5) * 1000, qPrintable(QString::number(ate)));
+
+    // The server back: the other connection lets go of its row.
+    if (congelado) {
+        ServidorTeste::descongelar();
+        retida->rollback();
+    } else {
+        ServidorTeste::iniciar();
+    }
+    retida.reset();
+    outra.reset();
+    // Nothing of the interrupted operation stayed: no half-expanded sale, no payable made.
+    QCOMPARE(consultar(consulta), QStringList{antes});
+    QCOMPARE(vendasIncoerentes(), QStringList());
+
+    // The same station, still running, does the same operation again.
+    estacao.largar();
+    const QString novamente = estacao.linha();
+    QVERIFY2(novamente.startsWith(QLatin1String("ok ")), qPrintable(novamente));
+    QCOMPARE(consultar(consulta), QStringList{depois});
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    QCOMPARE(estacao.encerrar(), 0);
+}
+
+QTEST_GUILESS_MAIN(TesteEstacoes)
+#include "tst_estacoes.moc"
