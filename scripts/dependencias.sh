@@ -8,7 +8,7 @@ PACOTES=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
   python3-xlrd python3-openpyxl
-  xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation
+  xvfb xauth xdotool poppler-utils fonts-dejavu-core fonts-liberation
 )
 
 faltando=()
