@@ -5,6 +5,7 @@
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "Planilha.h"
+#include "Progresso.h"
 
 #include <QDate>
 #include <QDir>
@@ -36,7 +37,7 @@ bool arquivoAceitavel(const QString& caminho)
         && !info.suffix().isEmpty();
 }
 
-void preencher(Planilha& planilha, DBGrid& grade)
+void preencher(Planilha& planilha, DBGrid& grade, Progresso& progresso)
 {
     ClientDataSet& ds = *grade.dataset();
     const QList<ColunaGrade>& colunas = grade.colunas();
@@ -64,6 +65,8 @@ void preencher(Planilha& planilha, DBGrid& grade)
             }
         }
         for (int linha = 1; !ds.eof(); ++linha, ds.next()) {
+            if (linha % 200 == 0)
+                progresso(linha, ds.recordCount());
             for (int i = 0; i < campos.size(); ++i) {
                 const QString texto = campos[i]->textoSimples(ds.valueAt(ds.currentRow(), indicesCampos[i]));
                 const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
@@ -87,7 +90,8 @@ void GridToExcelFile(QWidget* dono, DBGrid& grade, const QString& legenda)
         return;
     if (grade.dataset() && grade.dataset()->active()) {
         Planilha planilha;
-        preencher(planilha, grade);
+        Progresso progresso(dono, QStringLiteral("Exportando a planilha..."));
+        preencher(planilha, grade, progresso);
         try {
             planilha.salvar(caminho);
         } catch (const ErroPlanilha& erro) {

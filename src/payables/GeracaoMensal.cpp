@@ -64,7 +64,7 @@ bool violou(const ErroBanco& erro, const QString& nome)
 
 } // namespace
 
-ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia)
+ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia, const std::function<void(int feitos, int total)>& progresso)
 {
     const QList<LinhaPlano> plano = lerPlano(dm.PlanoCT);
     UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
@@ -79,7 +79,10 @@ ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia)
         " DATAPAGTO, VALORPAGO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     ResultadoGeracao resultado;
     int chave = proximaChave(unidade);
-    for (const LinhaPlano& linha : plano) {
+    for (int i = 0; i < plano.size(); ++i) {
+        const LinhaPlano& linha = plano.at(i);
+        if (progresso && i % 20 == 0)
+            progresso(i, static_cast<int>(plano.size()));
         if (presentes.contains(linha.codigo))
             continue;
         const QDate vencimento = vencimentoDoDia(linha.dia, competencia);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class TDM;
 
 // What a monthly generation did: how many payables it made and, when it stopped at a chart row
@@ -16,4 +18,5 @@ struct ResultadoGeracao
 // current command text, which decides which row gets which new key. A row another station
 // generated at the same moment counts as present (the server keeps one payable per chart row
 // and competência). Manual payables (code 0) are never touched.
-ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia);
+// progresso, when given, hears how many chart rows have been seen.
+ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia, const std::function<void(int feitos, int total)>& progresso = {});

@@ -9,6 +9,7 @@
 #include "GridToExcelFile.h"
 #include "GeracaoMensal.h"
 #include "GuardaErros.h"
+#include "Progresso.h"
 #include "ImprimeGrade.h"
 #include "TextoSql.h"
 #include "UDM.h"
@@ -384,7 +385,11 @@ void TFormCtaPagar::BitBtn6Click()
     // The list's own pending change goes first, as before every change of the list.
     if (DM->ContasP.active())
         DM->ContasP.close();
-    const ResultadoGeracao resultado = gerarDespesasDoMes(*DM, Competencia);
+    ResultadoGeracao resultado;
+    {
+        Progresso progresso(this, QStringLiteral("Gerando as despesas do mês..."));
+        resultado = gerarDespesasDoMes(*DM, Competencia, std::ref(progresso));
+    }
     // The month as the server now holds it, unordered.
     DM->ContasP.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where COMPETENCIA = ")
                         + entreAspas(Competencia));

@@ -68,7 +68,7 @@ TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, cons
     return totais;
 }
 
-ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje)
+ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std::function<void(int feitos, int total)>& progresso)
 {
     ClientDataSet& lista = dm.CtaReceber;
     ResultadoPassagem resultado;
@@ -117,7 +117,10 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje)
         return maior.isValid() ? maior.toInt() + 1 : 1;
     };
 
-    for (const Pagamento& p : pendentes) {
+    for (int i = 0; i < pendentes.size(); ++i) {
+        const Pagamento& p = pendentes.at(i);
+        if (progresso && i % 50 == 0)
+            progresso(i, static_cast<int>(pendentes.size()));
         const auto termo = termos.constFind(p.forma);
         if (termo == termos.constEnd())
             continue;

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
+
 class ClientDataSet;
 class TDM;
 
@@ -33,4 +35,5 @@ struct ResultadoPassagem
 // the server first (still not received) and done whole or not at all, in one unit of work; a
 // sale another station has claimed is left to it. The list is then read again once, on its
 // first row.
-ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje);
+// progresso, when given, hears how many of the rows have been seen.
+ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std::function<void(int feitos, int total)>& progresso = {});

@@ -6,6 +6,7 @@
 #include "ErroPrograma.h"
 #include "GridToExcelFile.h"
 #include "GuardaErros.h"
+#include "Progresso.h"
 #include "ImprimeGrade.h"
 #include "PassagemCartoes.h"
 #include "TextoSql.h"
@@ -262,7 +263,11 @@ void TFormCtaReceber::listar(const QString& condicao)
 
 void TFormCtaReceber::passarCartoes()
 {
-    const ResultadoPassagem resultado = AtualizarCartoesETotais(*DM, QDate::currentDate());
+    ResultadoPassagem resultado;
+    {
+        Progresso progresso(this, QStringLiteral("Liquidando cartões e desdobrando parcelas..."));
+        resultado = AtualizarCartoesETotais(*DM, QDate::currentDate(), std::ref(progresso));
+    }
     mostrarTotais(resultado.totais);
     if (!resultado.falhas.isEmpty())
         Dialogos::atual().mensagem(QStringLiteral("Estas vendas não puderam ser expandidas em parcelas e ficaram como estavam:\n")

@@ -147,6 +147,7 @@ private slots:
     void filtros();
     void quitarECancelarAMao();
     void fecharComRecusa();
+    void passeContaSeuProgresso();
 };
 
 void TesteCtaReceber::aberturaEAtivacao()
@@ -468,6 +469,22 @@ void TesteCtaReceber::fecharComRecusa()
     j.dm.CtaReceber.cancel();
     j.janela->BitBtn1->click();
     QVERIFY(!j.janela->isVisible());
+}
+
+void TesteCtaReceber::passeContaSeuProgresso()
+{
+    BancoTeste banco;
+    QStringList vendas = Formas;
+    for (int p = 1; p <= 120; ++p)
+        vendas << pedido(QStringLiteral("01"), p, QStringLiteral("Cliente %1").arg(p))
+               << pagamento(p, QStringLiteral("01"), p, QStringLiteral("VISA CREDITO"), QStringLiteral("10"), QStringLiteral("2010-03-10"));
+    banco.executar(vendas);
+    TDM dm;
+    banco.ligar(dm);
+    dm.CtaReceber.open();
+    QStringList ouvidos;
+    AtualizarCartoesETotais(dm, QDate(2026, 12, 12), [&](int feitos, int total) { ouvidos << QStringLiteral("%1/%2").arg(feitos).arg(total); });
+    QCOMPARE(ouvidos, (QStringList{"0/120", "50/120", "100/120"}));
 }
 
 QTEST_MAIN(TesteCtaReceber)
