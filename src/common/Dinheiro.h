@@ -1,6 +1,7 @@
 #pragma once
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 
 #include <compare>
 #include <optional>
@@ -49,3 +50,9 @@ private:
 };
 
 Q_DECLARE_METATYPE(Dinheiro)
+
+// The amount a query gave, NULL read as zero.
+inline Dinheiro dinheiroOuZero(const QVariant& valor)
+{
+    return valor.isValid() && !valor.isNull() ? valor.value<Dinheiro>() : Dinheiro();
+}

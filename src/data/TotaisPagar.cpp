@@ -3,15 +3,6 @@
 #include "ConexaoFirebird.h"
 #include "Vencimentos.h"
 
-namespace {
-
-Dinheiro soma(const QVariant& valor)
-{
-    return valor.isValid() ? valor.value<Dinheiro>() : Dinheiro();
-}
-
-} // namespace
-
 TotaisPagar calcularTotaisPagar(ConexaoFirebird& conexao, const QString& competencia)
 {
     const QDate inicio = primeiroDiaDaCompetencia(competencia);
@@ -29,5 +20,5 @@ TotaisPagar calcularTotaisPagar(ConexaoFirebird& conexao, const QString& compete
                        " from RDB$DATABASE"),
         {inicio, fim, inicio, fim, inicio, fim, inicioAno, fimAno});
     const QList<QVariant>& linha = r.linhas.at(0);
-    return {soma(linha.at(0)), soma(linha.at(1)), soma(linha.at(2)), soma(linha.at(3))};
+    return {dinheiroOuZero(linha.at(0)), dinheiroOuZero(linha.at(1)), dinheiroOuZero(linha.at(2)), dinheiroOuZero(linha.at(3))};
 }

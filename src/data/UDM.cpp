@@ -1,6 +1,7 @@
 #include "UDM.h"
 
 #include "CaminhoLocal.h"
+#include "Chaves.h"
 #include "CaminhosSistema.h"
 #include "Dialogos.h"
 #include "Sistema.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 
-#include <limits>
 
 TDM* DM = nullptr;
 
@@ -174,13 +174,9 @@ int TDM::novaChave(const QString& sql, const QString& campo)
         return 1;
     const QVariant maior = resultado.linhas.at(0).at(coluna);
     bool ok = true;
-    const qint64 valor = maior.isValid() ? maior.toLongLong(&ok) : 0;
-    if (!ok)
-        return 1;
-    // The keys are 32-bit: past the top the next key would wrap and every insert fail.
-    if (valor >= std::numeric_limits<int>::max())
-        throw ErroPrograma(QStringLiteral("Não há mais códigos livres: o maior código já é %1.").arg(valor));
-    return static_cast<int>(valor + 1);
+    if (maior.isValid())
+        maior.toLongLong(&ok);
+    return ok ? chaveSeguinte(maior) : 1;
 }
 
 void TDM::aplicarEAtualizar(ClientDataSet& dataset, bool naLinhaGravada)

@@ -1,5 +1,6 @@
 #include "GeracaoMensal.h"
 
+#include "Chaves.h"
 #include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "UDM.h"
@@ -9,7 +10,6 @@
 
 #include <firebird/Interface.h>
 
-#include <limits>
 #include <optional>
 
 namespace {
@@ -50,11 +50,7 @@ QList<LinhaPlano> lerPlano(ClientDataSet& plano)
 
 int proximaChave(UnidadeTrabalho& unidade)
 {
-    const QVariant maior = unidade.consultar(QStringLiteral("Select Max(CODCTAPAGAR) as MaiorCODCTAPAGAR from CTAPAGAR")).linhas.at(0).at(0);
-    const qint64 valor = maior.isValid() ? maior.toLongLong() : 0;
-    if (valor >= std::numeric_limits<int>::max())
-        throw ErroPrograma(QStringLiteral("Não há mais códigos livres: o maior código já é %1.").arg(valor));
-    return static_cast<int>(valor + 1);
+    return chaveSeguinte(unidade.consultar(QStringLiteral("Select Max(CODCTAPAGAR) as MaiorCODCTAPAGAR from CTAPAGAR")).linhas.at(0).at(0));
 }
 
 bool violou(const ErroBanco& erro, const QString& nome)

@@ -1,14 +1,16 @@
 #include "PassagemCartoes.h"
 
 #include "Cartoes.h"
+#include "Chaves.h"
+#include "FormasPagamento.h"
 #include "ErroBanco.h"
 #include "UDM.h"
 
-#include <QHash>
 
 #include <firebird/Interface.h>
 
 #include <limits>
+
 
 namespace {
 
@@ -21,6 +23,7 @@ struct Pagamento
     QString forma;
     Dinheiro valor;
     QDate vencimento;
+    int parcela;  // NUMPARCELAS: 2 or more on an installment the pass wrote
 };
 
 // The claim found the row already received: another station took it.
@@ -28,27 +31,10 @@ struct JaTomada
 {
 };
 
-Dinheiro dinheiro(const QVariant& v)
-{
-    return v.isValid() ? v.value<Dinheiro>() : Dinheiro();
-}
-
 bool emUsoPorOutraEstacao(const ErroBanco& erro)
 {
     const qint64 c = erro.codigo();
     return c == isc_deadlock || c == isc_update_conflict || c == isc_lock_conflict || c == isc_lock_timeout;
-}
-
-// The first row of each payment form by name, as the form lookup gives it.
-QHash<QString, TermosCartao> termosDasFormas(UnidadeTrabalho& unidade)
-{
-    QHash<QString, TermosCartao> termos;
-    const ResultadoConsulta r = unidade.consultar(
-        QStringLiteral("select DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT from FORMASPG order by CODIGOFP"));
-    for (const auto& l : r.linhas)
-        if (!termos.contains(l.at(0).toString()))
-            termos.insert(l.at(0).toString(), {l.at(1).toString(), l.at(2).toInt(), dinheiro(l.at(3)), l.at(4).toString()});
-    return termos;
 }
 
 } // namespace
@@ -60,10 +46,10 @@ TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, cons
     const int valorPago = lista.fieldIndex(QStringLiteral("VALORPAGO"));
     const int dataPagto = lista.fieldIndex(QStringLiteral("DATAPAGTO"));
     for (int l = 0; l < lista.recordCount(); ++l) {
-        totais.doMes += dinheiro(lista.valueAt(l, valor));
+        totais.doMes += dinheiroOuZero(lista.valueAt(l, valor));
         const QDate pagamento = lista.valueAt(l, dataPagto).toDate();
         if (regra == RecebidosAte::Sempre || !pagamento.isValid() || pagamento < hoje)
-            totais.pago += dinheiro(lista.valueAt(l, valorPago));
+            totais.pago += dinheiroOuZero(lista.valueAt(l, valorPago));
     }
     return totais;
 }
@@ -77,26 +63,31 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
     // The rows listed now, not yet received; rows the pass inserts are not visited.
     const auto campo = [&](const char* nome) { return lista.fieldIndex(QLatin1String(nome)); };
     const int codigo = campo("CODPAGPED"), estacao = campo("ESTACAO"), pedido = campo("NPEDIDO"), forma = campo("FORMAPAG"),
-              valor = campo("VALOR"), valorPago = campo("VALORPAGO"), vencimento = campo("DATAVENC");
+              valor = campo("VALOR"), valorPago = campo("VALORPAGO"), vencimento = campo("DATAVENC"), parcela = campo("NUMPARCELAS");
     QList<Pagamento> pendentes;
     for (int l = 0; l < lista.recordCount(); ++l)
-        if (dinheiro(lista.valueAt(l, valorPago)) <= Dinheiro())
+        if (dinheiroOuZero(lista.valueAt(l, valorPago)) <= Dinheiro())
             pendentes.append({lista.valueAt(l, codigo).toInt(), lista.valueAt(l, estacao).toString(), lista.valueAt(l, pedido).toInt(),
-                              lista.valueAt(l, forma).toString(), dinheiro(lista.valueAt(l, valor)), lista.valueAt(l, vencimento).toDate()});
+                              lista.valueAt(l, forma).toString(), dinheiroOuZero(lista.valueAt(l, valor)), lista.valueAt(l, vencimento).toDate(),
+                              lista.valueAt(l, parcela).toInt()});
     if (pendentes.isEmpty()) {
         lista.first();
         return resultado;
     }
 
     UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
-    const QHash<QString, TermosCartao> termos = termosDasFormas(unidade);
+    const TermosDasFormas termos(unidade);
     // Still not received on the server: the claim that keeps two stations off one sale.
     const QString aindaAberto = QStringLiteral(" where CODPAGPED = ? and (VALORPAGO is null or VALORPAGO < 0.0001)");
     ComandoFirebird liquidar = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);
-    ComandoFirebird primeiraParcela = unidade.preparar(
-        QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1") + aindaAberto);
-    ComandoFirebird parcelaExiste = unidade.preparar(QStringLiteral(
-        "select count(*) from PAGPEDID where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ? and NUMPARCELAS = ?"));
+    ComandoFirebird primeiraParcela = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1")
+                                                       + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
+    // A sale's installment k is missing while the sale's rows hold fewer installments k than
+    // settled first installments (two equal cards in one order are two sales).
+    const QString daVenda = QStringLiteral("from PAGPEDID where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ?");
+    ComandoFirebird parcelasNaVenda = unidade.preparar(QStringLiteral("select (select count(*) ") + daVenda
+                                                       + QStringLiteral(" and NUMPARCELAS = ?), (select count(*) ") + daVenda
+                                                       + QStringLiteral(" and NUMPARCELAS = 1 and VALORPAGO >= 0.01) from RDB$DATABASE"));
     ComandoFirebird chaveOcupada = unidade.preparar(QStringLiteral("select count(*) from PAGPEDID where CODPAGPED = ?"));
     ComandoFirebird maiorChave = unidade.preparar(QStringLiteral("select max(CODPAGPED) from PAGPEDID"));
     ComandoFirebird inserir = unidade.preparar(QStringLiteral(
@@ -111,21 +102,19 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         if (numero && composta > 0 && composta <= std::numeric_limits<int>::max()
             && chaveOcupada.consultar({static_cast<int>(composta)}).linhas.at(0).at(0).toInt() == 0)
             return static_cast<int>(composta);
-        const QVariant maior = maiorChave.consultar().linhas.at(0).at(0);
-        if (maior.isValid() && maior.toLongLong() >= std::numeric_limits<int>::max())
-            throw ErroPrograma(QStringLiteral("Não há mais códigos livres: o maior código já é %1.").arg(maior.toLongLong()));
-        return maior.isValid() ? maior.toInt() + 1 : 1;
+        return chaveSeguinte(maiorChave.consultar().linhas.at(0).at(0));
     };
 
     for (int i = 0; i < pendentes.size(); ++i) {
         const Pagamento& p = pendentes.at(i);
         if (progresso && i % 50 == 0)
             progresso(i, static_cast<int>(pendentes.size()));
-        const auto termo = termos.constFind(p.forma);
-        if (termo == termos.constEnd())
+        const TermosCartao* termo = termos.de(p.forma);
+        if (!termo)
             continue;
         const Liquidacao liquidacao = liquidacaoDoCartao(p.forma, p.valor, p.vencimento, *termo);
-        if (liquidacao.recebimentos.isEmpty())
+        // An installment the pass wrote whose receipt was undone by hand is no sale of its own.
+        if (liquidacao.recebimentos.isEmpty() || (liquidacao.parcelada && p.parcela >= 2))
             continue;
         try {
             unidade.emPontoDeSalvamento([&] {
@@ -133,10 +122,11 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
                 ComandoFirebird& reivindicar = liquidacao.parcelada ? primeiraParcela : liquidar;
                 if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
                     throw JaTomada();
+                const QList<QVariant> venda{p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento};
                 for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
                     // Expanded before (a settlement undone by hand): nothing twice.
-                    if (parcelaExiste.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento, parcela.parcela})
-                            .linhas.at(0).at(0).toInt() > 0)
+                    const QList<QVariant> contagem = parcelasNaVenda.consultar(venda + QList<QVariant>{parcela.parcela} + venda).linhas.at(0);
+                    if (contagem.at(0).toInt() >= contagem.at(1).toInt())
                         continue;
                     inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
                                       QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data), chaveDaParcela(p, parcela.parcela),

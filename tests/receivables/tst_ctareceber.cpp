@@ -121,7 +121,7 @@ struct Janela
     QString tituloAntesDeAtivar;
 };
 
-// The example sale: station 01, order 345, VISA 3, 300.00 due on 15 March 2010.
+// A sale in three installments: station 01, order 345, VISA 3, 300.00 due on 15 March 2010.
 const QStringList VendaVisa3 = {pedido(QStringLiteral("01"), 345, QStringLiteral("Ana")),
                                 pagamento(1, QStringLiteral("01"), 345, QStringLiteral("VISA 3"), QStringLiteral("300"),
                                           QStringLiteral("2010-03-15"))};
@@ -133,8 +133,8 @@ class TesteCtaReceber : public QObject
     Q_OBJECT
 private slots:
     void aberturaEAtivacao();
-    void exemplosTrabalhados_data();
-    void exemplosTrabalhados();
+    void vendasNoCartao_data();
+    void vendasNoCartao();
     void quaisLinhasOPassePega_data();
     void quaisLinhasOPassePega();
     void parcelaQueFalhaDesfazAVenda();
@@ -148,6 +148,8 @@ private slots:
     void quitarECancelarAMao();
     void fecharComRecusa();
     void passeContaSeuProgresso();
+    void doisCartoesIguaisNoMesmoPedido();
+    void parcelaDesfeitaNaoViraVenda();
 };
 
 void TesteCtaReceber::aberturaEAtivacao()
@@ -194,7 +196,7 @@ void TesteCtaReceber::aberturaEAtivacao()
     QVERIFY(j.dialogos.textos.isEmpty());
 }
 
-void TesteCtaReceber::exemplosTrabalhados_data()
+void TesteCtaReceber::vendasNoCartao_data()
 {
     QTest::addColumn<QStringList>("preparo");
     QTest::addColumn<QString>("competencia");
@@ -212,7 +214,7 @@ void TesteCtaReceber::exemplosTrabalhados_data()
         << "05/2010" << QStringList{"5|MASTER D|50,00||01/06/2010|49,00|06/2010|31/05/2010"} << 0;
 }
 
-void TesteCtaReceber::exemplosTrabalhados()
+void TesteCtaReceber::vendasNoCartao()
 {
     QFETCH(QStringList, preparo);
     QFETCH(QString, competencia);
@@ -485,6 +487,31 @@ void TesteCtaReceber::passeContaSeuProgresso()
     QStringList ouvidos;
     AtualizarCartoesETotais(dm, QDate(2026, 12, 12), [&](int feitos, int total) { ouvidos << QStringLiteral("%1/%2").arg(feitos).arg(total); });
     QCOMPARE(ouvidos, (QStringList{"0/120", "50/120", "100/120"}));
+}
+
+void TesteCtaReceber::doisCartoesIguaisNoMesmoPedido()
+{
+    // One order paid with two cards of the same amount: two sales, each with its installments.
+    Janela j(VendaVisa3 + QStringList{pagamento(2, QStringLiteral("01"), 345, QStringLiteral("VISA 3"), QStringLiteral("300"),
+                                                QStringLiteral("2010-03-15"))});
+    QVERIFY(j.abrir());
+    QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS, count(*), sum(VALORPAGO) from PAGPEDID group by 1 order by 1")),
+             (QStringList{"1|2|192,00", "2|2|192,00", "3|2|192,00"}));
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::parcelaDesfeitaNaoViraVenda()
+{
+    // The receipt of an installment the pass wrote, undone by hand: the next pass leaves it as
+    // it is and inserts nothing.
+    Janela j(VendaVisa3, QStringLiteral("04/2010"));
+    j.banco.executar({QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")});
+    QVERIFY(j.abrir());
+    j.banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, INFOR1 = '04/2010' where CODPAGPED = 13453")});
+    j.janela->Mostraromsinteiro1->trigger();
+    QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00|1|14/04/2010|96,00|04/2010|15/03/2010",
+                                          "13452|VISA 3|300,00|2|14/05/2010|96,00|05/2010|15/03/2010",
+                                          "13453|VISA 3|300,00|3|||04/2010|15/03/2010"}));
 }
 
 QTEST_MAIN(TesteCtaReceber)

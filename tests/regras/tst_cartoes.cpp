@@ -88,9 +88,9 @@ void TesteCartoes::liquidacao_data()
     QTest::addColumn<QStringList>("recebimentos");  // "k dd/MM/yyyy valor"
 
     const QDate marco(2010, 3, 15);
-    QTest::newRow("VISA 3 do exemplo") << "VISA 3" << "300,00" << marco << "30" << 3 << "4,00" << "S" << true
+    QTest::newRow("VISA 3 em 3x com 4% e 30 dias") << "VISA 3" << "300,00" << marco << "30" << 3 << "4,00" << "S" << true
                                        << QStringList{"1 14/04/2010 96,00", "2 14/05/2010 96,00", "3 14/06/2010 96,00"};
-    QTest::newRow("MASTER D do exemplo") << "MASTER D" << "50,00" << QDate(2010, 5, 31) << "1" << 0 << "2,00" << "S" << false
+    QTest::newRow("MASTER D com 2% em 1 dia") << "MASTER D" << "50,00" << QDate(2010, 5, 31) << "1" << 0 << "2,00" << "S" << false
                                          << QStringList{"1 01/06/2010 49,00"};
     QTest::newRow("à vista ignora o número de parcelas") << "AMEX" << "10,00" << marco << "0" << 5 << "0" << "S" << false
                                                           << QStringList{"1 15/03/2010 10,00"};
