@@ -1,6 +1,7 @@
 #include "FluxoCaixa.h"
 
 #include "Cartoes.h"
+#include "FormasPagamento.h"
 #include "UnidadeTrabalho.h"
 
 #include <QHash>
@@ -12,19 +13,30 @@ constexpr int MesesEmAtraso = 12;
 // Card sales are read from this much further back: their installments reach into the period.
 constexpr int MesesDeParcelas = 13;
 
-Dinheiro dinheiro(const QVariant& v)
-{
-    return v.isValid() ? v.value<Dinheiro>() : Dinheiro();
-}
-
 QString descricaoDoPedido(const QList<QVariant>& linha)
 {
     return QStringLiteral("Pedido %1/%2 - %3").arg(linha.at(0).toString(), linha.at(1).toString(), linha.at(2).toString());
 }
 
 const QString ColunasRecebimento = QStringLiteral(
-    "select A.ESTACAO, A.NPEDIDO, B.NOME, A.FORMAPAG, A.VALOR, A.VALORPAGO, A.DATAPAGTO, A.DATAVENC "
+    "select A.ESTACAO, A.NPEDIDO, B.NOME, A.FORMAPAG, A.VALOR, A.VALORPAGO, A.DATAPAGTO, A.DATAVENC, A.NUMPARCELAS "
     "from PAGPEDID A join PEDIDOS B on A.ESTACAO = B.ESTACAO and A.NPEDIDO = B.NPEDIDO where B.TIPOPEDIDO = 'Pedido' and ");
+
+// An installment sale by the columns that tell it apart, and one of its installments.
+QString chaveDaParcela(const QList<QVariant>& l, int parcela)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(l.at(0).toString(), l.at(1).toString(), l.at(2).toString())
+        .arg(dinheiroOuZero(l.at(3)).centavos())
+        .arg(l.at(4).toDate().toJulianDay())
+        .arg(parcela);
+}
+
+struct Parcelas
+{
+    int linhas = 0;
+    int recebidas = 0;
+};
 
 } // namespace
 
@@ -35,33 +47,39 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const QDate& inicio, co
     for (const auto& l : unidade.consultar(QStringLiteral("select VENCIMENTO, DESCRICAO, VALOR from CTAPAGAR "
                                                           "where DATAPAGTO is null and VENCIMENTO >= ? and VENCIMENTO <= ?"),
                                            {atrasoDesde, fim}).linhas)
-        movimentos.append({Movimento::Tipo::APagar, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiro(l.at(2)), QString()});
+        movimentos.append({Movimento::Tipo::APagar, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiroOuZero(l.at(2)), QString()});
     for (const auto& l : unidade.consultar(QStringLiteral("select DATAPAGTO, DESCRICAO, VALORPAGO from CTAPAGAR "
                                                           "where DATAPAGTO >= ? and DATAPAGTO <= ?"),
                                            {inicio, fim}).linhas)
-        movimentos.append({Movimento::Tipo::Pago, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiro(l.at(2)), QString()});
+        movimentos.append({Movimento::Tipo::Pago, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiroOuZero(l.at(2)), QString()});
 
     // Settled: on the payment date, with the amount received.
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAPAGTO >= ? and A.DATAPAGTO <= ? and A.VALORPAGO > 0"),
                                            {inicio, fim}).linhas) {
         const QDate data = l.at(6).toDate();
         movimentos.append({data <= hoje ? Movimento::Tipo::Recebido : Movimento::Tipo::AReceber, data, descricaoDoPedido(l),
-                           l.at(3).toString(), dinheiro(l.at(5)), QString()});
+                           l.at(3).toString(), dinheiroOuZero(l.at(5)), QString()});
     }
 
-    // Not settled: where the card pass will put them, or on the due date.
-    QHash<QString, TermosCartao> termos;
-    for (const auto& l : unidade.consultar(QStringLiteral("select DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT from FORMASPG order by CODIGOFP")).linhas)
-        if (!termos.contains(l.at(0).toString()))
-            termos.insert(l.at(0).toString(), {l.at(1).toString(), l.at(2).toInt(), dinheiro(l.at(3)), l.at(4).toString()});
+    // Not settled: where the card pass will put them, or on the due date. The installments a
+    // sale already has are counted by their own rows; the pass will not write them again.
+    const QDate vendasDesde = inicio.addMonths(-MesesDeParcelas);
+    QHash<QString, Parcelas> parcelas;
+    for (const auto& l : unidade.consultar(QStringLiteral("select ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC, NUMPARCELAS, count(*), "
+                                                          "sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID where DATAVENC >= ? "
+                                                          "and DATAVENC <= ? and NUMPARCELAS >= 1 group by 1, 2, 3, 4, 5, 6"),
+                                           {vendasDesde, fim}).linhas)
+        parcelas.insert(chaveDaParcela(l, l.at(5).toInt()), {l.at(6).toInt(), l.at(7).toInt()});
+    const TermosDasFormas termos(unidade);
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAVENC >= ? and A.DATAVENC <= ? "
                                                                               "and (A.VALORPAGO is null or A.VALORPAGO <= 0)"),
-                                           {inicio.addMonths(-MesesDeParcelas), fim}).linhas) {
+                                           {vendasDesde, fim}).linhas) {
         const QString forma = l.at(3).toString();
-        const Dinheiro valor = dinheiro(l.at(4));
+        const Dinheiro valor = dinheiroOuZero(l.at(4));
         const QDate vencimento = l.at(7).toDate();
-        const auto termo = termos.constFind(forma);
-        if (termo == termos.constEnd()) {
+        const int parcela = l.at(8).toInt();
+        const TermosCartao* termo = termos.de(forma);
+        if (!termo) {
             movimentos.append({Movimento::Tipo::AReceber, vencimento, descricaoDoPedido(l), forma, valor,
                                QStringLiteral("forma de pagamento sem cadastro")});
             continue;
@@ -71,10 +89,20 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const QDate& inicio, co
             movimentos.append({Movimento::Tipo::AReceber, vencimento, descricaoDoPedido(l), forma, valor, QString()});
             continue;
         }
-        for (const Recebimento& r : liquidacao.recebimentos)
+        const QList<QVariant> venda{l.at(0), l.at(1), l.at(3), l.at(4), l.at(7)};
+        const int primeirasRecebidas = parcelas.value(chaveDaParcela(venda, 1)).recebidas;
+        for (const Recebimento& r : liquidacao.recebimentos) {
+            if (liquidacao.parcelada) {
+                // An installment row of its own stands for that installment only; a sale's other
+                // installments come only where the pass will still write them.
+                if (parcela >= 2 ? r.parcela != parcela
+                                 : r.parcela >= 2 && parcelas.value(chaveDaParcela(venda, r.parcela)).linhas > primeirasRecebidas)
+                    continue;
+            }
             movimentos.append({Movimento::Tipo::AReceber, r.data, descricaoDoPedido(l), forma, r.valor,
                                liquidacao.parcelada ? QStringLiteral("parcela %1 de %2").arg(r.parcela).arg(liquidacao.recebimentos.size())
                                                     : QString()});
+        }
     }
     return movimentos;
 }

@@ -182,6 +182,11 @@ void TesteFluxoCaixa::previsaoIgualAoQueOPasseGrava()
         QCOMPARE(AtualizarCartoesETotais(dm, QDate(2026, 12, 12)).falhas, QStringList());
     }
     QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
+
+    // Receipts undone by hand, of a sale's first row and of one of its installments: each
+    // amount is still counted once, where it will come.
+    banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null where NPEDIDO = 1 and NUMPARCELAS in (1, 3)")});
+    QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
 }
 
 void TesteFluxoCaixa::periodoVazioMostraOSaldoInicial()
