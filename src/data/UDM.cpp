@@ -195,6 +195,27 @@ void TDM::aplicarEAtualizar(ClientDataSet& dataset, bool naLinhaGravada)
         dataset.refresh();
 }
 
+void TDM::GravarCompetencia(const QString& competencia)
+{
+    try {
+        DadosCorr.open();
+        DadosCorr.edit();
+        DadosCorr.setValue(QStringLiteral("COMPETENCIA"), competencia);
+        DadosCorr.post();
+        DadosCorr.close();
+    } catch (...) {
+        // Nothing of the refused month stays behind for the next reading: the edit, then the
+        // change the server refused, are dropped.
+        if (DadosCorr.active()) {
+            DadosCorr.cancel();
+            if (DadosCorr.changeCount() > 0)
+                DadosCorr.cancel();
+            DadosCorr.close();
+        }
+        throw;
+    }
+}
+
 UnidadeTrabalho TDM::unidadeDeTrabalho()
 {
     return UnidadeTrabalho(SQLConnection1);

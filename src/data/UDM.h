@@ -48,6 +48,10 @@ public:
     // Recomputes the payables totals of the competência for the payables window.
     void AtualizaTotaisPagar();
 
+    // Stores the competência in DADOSCORR, for the next start. A refusal leaves the stored month
+    // as it was (and the dataset closed) and reaches the caller.
+    void GravarCompetencia(const QString& competencia);
+
     // Several statements in one transaction on the main connection (the card pass, the monthly
     // generation): windows never reach the driver themselves.
     UnidadeTrabalho unidadeDeTrabalho();

@@ -338,25 +338,19 @@ void TFormCtaPagar::deslocarMes(int passo)
         return;
     ClientDataSet& contas = DM->ContasP;
     const QVariant descricao = contas.active() ? contas.value(QStringLiteral("DESCRICAO")) : QVariant();
-    const QString anterior = Competencia;
-    Competencia = DeslocarCompetencia(passo);
+    // The list's own pending change first: refused, nothing changes.
+    contas.close();
+    const QString novo = DeslocarCompetencia(passo);
     try {
-        listarMes(OrdemPadrao);
+        DM->GravarCompetencia(novo);
     } catch (...) {
-        // The list could not change (a pending change refused): the month stays.
-        Competencia = anterior;
+        listarMes(OrdemPadrao);  // the month that stays
         throw;
     }
+    Competencia = novo;
+    listarMes(OrdemPadrao);
     if (!contas.isEmpty() && descricao.isValid())
         contas.locate(QStringLiteral("DESCRICAO"), descricao);
-    ClientDataSet& dadosCorr = DM->DadosCorr;
-    {
-        const FecharAoSair fechar(dadosCorr);
-        dadosCorr.open();
-        dadosCorr.edit();
-        dadosCorr.setValue(QStringLiteral("COMPETENCIA"), Competencia.texto());
-        dadosCorr.post();
-    }
     LabelCompetencia->setText(Competencia);
     legenda();
     DM->AtualizaTotaisPagar();

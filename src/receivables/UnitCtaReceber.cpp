@@ -163,8 +163,8 @@ void TFormCtaReceber::criarControles()
         item("MostrarsomenteaFdePagtoselecionada1", QStringLiteral("Mostrar somente a Forma de Pagto selecionada"),
              [this] { filtrarPor(QStringLiteral("FORMAPAG"), QStringLiteral(" and FORMAPAG = ")); });
     Mostraromsinteiro1 = item("Mostraromsinteiro1", QStringLiteral("Mostrar todos os dados da competência corrente"), [this] {
-        listar(doMes(OrdemPadrao));
-        passarCartoes();
+        if (listar(doMes(OrdemPadrao)))
+            passarCartoes();
     });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(ponto)); });
@@ -251,14 +251,15 @@ void TFormCtaReceber::FormActivate()
 
 // Every list is the receivables of orders of type 'Pedido' under one condition. What is still
 // being typed in a cell goes with its row, which the re-query posts first.
-void TFormCtaReceber::listar(const QString& condicao)
+bool TFormCtaReceber::listar(const QString& condicao)
 {
     if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
+        return false;
     DM->CtaReceber.requery(QStringLiteral("Select ") + CamposCtaReceber
                            + QStringLiteral(" from PAGPEDID A, PEDIDOS B where A.ESTACAO=B.ESTACAO and A.NPEDIDO=B.NPEDIDO "
                                             "and B.TIPOPEDIDO='Pedido' and ")
                            + condicao);
+    return true;
 }
 
 void TFormCtaReceber::passarCartoes()
@@ -286,15 +287,14 @@ void TFormCtaReceber::deslocarMes(int passo)
     if (!DBGrid1->gravarEdicaoDaCelula())
         return;
     DM->CtaReceber.close();
-    Competencia = DeslocarCompetencia(passo);
-    {
-        ClientDataSet& dadosCorr = DM->DadosCorr;
-        const FecharAoSair fechar(dadosCorr);
-        dadosCorr.open();
-        dadosCorr.edit();
-        dadosCorr.setValue(QStringLiteral("COMPETENCIA"), Competencia.texto());
-        dadosCorr.post();
+    const QString novo = DeslocarCompetencia(passo);
+    try {
+        DM->GravarCompetencia(novo);
+    } catch (...) {
+        listar(doMes(OrdemPadrao));  // the month that stays
+        throw;
     }
+    Competencia = novo;
     LabelCompetencia->setText(Competencia);
     listar(doMes(OrdemPadrao));
     // Back, every amount received counts; forward, only what was received before today.
@@ -334,8 +334,8 @@ void TFormCtaReceber::Mostrarsomenteodiaselecionado1Click()
     if (!dia.isValid())
         return;
     // Every receivable due that day, whatever its competência.
-    listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemDosFiltros);
-    passarCartoes();
+    if (listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemDosFiltros))
+        passarCartoes();
 }
 
 // The competência's receivables with the current row's attendant or payment form; an empty one
@@ -346,8 +346,8 @@ void TFormCtaReceber::filtrarPor(const QString& campo, const QString& condicao)
     if (!lista.active() || lista.isEmpty())
         return;
     const QString valor = lista.value(campo).toString();
-    listar(QStringLiteral("INFOR1 = ") + entreAspas(Competencia) + condicao + entreAspas(valor) + OrdemDosFiltros);
-    passarCartoes();
+    if (listar(QStringLiteral("INFOR1 = ") + entreAspas(Competencia) + condicao + entreAspas(valor) + OrdemDosFiltros))
+        passarCartoes();
 }
 
 // Closing stores the row being edited; a change the server refuses is shown and the window stays

@@ -64,7 +64,8 @@ private:
     void BitBtn13Click();
     void RvSystem1Print(ReportCanvas& canvas);
     void FormCreate();
-    void listar(const QString& condicao);
+    // False when the cell being typed was refused and the list stays.
+    bool listar(const QString& condicao);
     void passarCartoes();
     void mostrarTotais(const TotaisReceber& totais);
     void deslocarMes(int passo);

@@ -145,6 +145,7 @@ private slots:
     void novaDespesaCanceladaERecusada();
     void fechar();
     void excluirAUltimaZeraOsTotais();
+    void mesRecusadoPeloServidorNaoMuda();
 };
 
 void TesteCtaPagar::aberturaEAtivacao()
@@ -641,6 +642,22 @@ void TesteCtaPagar::excluirAUltimaZeraOsTotais()
     QCOMPARE(j.dialogos.textos, QStringList{"Delete record?"});
     QCOMPARE(j.noServidor(QStringLiteral("select count(*) from CTAPAGAR")), QStringList{"0"});
     QCOMPARE(j.totais(), (QStringList{"0,00", "0,00", "0,00", "0,00"}));
+}
+
+void TesteCtaPagar::mesRecusadoPeloServidorNaoMuda()
+{
+    Janela j(MesDeMarco + QStringList{QStringLiteral("alter table DADOSCORR add constraint SEM_ABRIL check (COMPETENCIA <> '04/2024')")});
+    QVERIFY(j.ativa());
+    j.janela->SpeedButton2->click();
+    QCOMPARE(j.dialogos.textos.size(), 1);
+    QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("SEM_ABRIL")), qPrintable(j.dialogos.textos.at(0)));
+    // The month, its label, its list and the stored month stay; nothing refused is read later.
+    QCOMPARE(Competencia.texto(), QStringLiteral("03/2024"));
+    QCOMPARE(j.janela->LabelCompetencia->text(), QStringLiteral("03/2024"));
+    QCOMPARE(j.coluna(), (QStringList{"Aluguel", "DAS", "Luz"}));
+    QCOMPARE(j.noServidor(QStringLiteral("select COMPETENCIA from DADOSCORR")), QStringList{"03/2024"});
+    j.janela->Mostraromsinteiro1->trigger();
+    QCOMPARE(Competencia.texto(), QStringLiteral("03/2024"));
 }
 
 QTEST_MAIN(TesteCtaPagar)
