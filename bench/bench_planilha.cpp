@@ -82,16 +82,6 @@ void preencher(const QString& arquivo)
     t.commit();
 }
 
-Tempo medir(const std::function<void()>& trabalho)
-{
-    QList<Tempo> tempos;
-    for (int r = 0; r < Rodadas; ++r) {
-        const Cronometro cronometro;
-        trabalho();
-        tempos << cronometro.decorrido();
-    }
-    return mediana(tempos);
-}
 
 } // namespace
 
@@ -126,7 +116,7 @@ int main(int argc, char* argv[])
             DBGrid& grade = *janela->findChild<DBGrid*>(QStringLiteral("DBGrid1"));
             for (const char* extensao : {"xlsx", "xls"}) {
                 dialogos.caminho = pasta.filePath(QStringLiteral("planilha.") + QString::fromLatin1(extensao));
-                const Tempo tempo = medir([&] { GridToExcelFile(nullptr, grade, QStringLiteral("Bench")); });
+                const Tempo tempo = medir(Rodadas, [] {}, [&] { GridToExcelFile(nullptr, grade, QStringLiteral("Bench")); });
                 std::printf("%-17s %6d linhas  .%-4s %8.1f ms (cpu %7.1f)  %8lld bytes\n", pagar ? "contas a pagar" : "contas a receber",
                             grade.dataset()->recordCount(), extensao, tempo.parede, tempo.cpu,
                             static_cast<long long>(QFileInfo(dialogos.caminho).size()));

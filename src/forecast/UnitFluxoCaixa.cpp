@@ -1,5 +1,6 @@
 #include "UnitFluxoCaixa.h"
 
+#include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
@@ -112,20 +113,11 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     EditSaldo->setAlignment(Qt::AlignRight);
     EditSaldo->setMaximumWidth(140);
     LabelSaldo->setBuddy(EditSaldo);
-    BotaoCalcular = new QPushButton(QStringLiteral("Calcular"), this);
-    BotaoCalcular->setObjectName(QStringLiteral("BotaoCalcular"));
-    BitBtn13 = new QPushButton(QStringLiteral("Imprimir"), this);
-    BitBtn13->setObjectName(QStringLiteral("BitBtn13"));
-    btn1 = new QPushButton(QStringLiteral("Excel"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    BitBtn1 = new QPushButton(QStringLiteral("Sair"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BotaoCalcular = botaoDeComando(this, "BotaoCalcular", QStringLiteral("Calcular"));
+    BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
+    btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
+    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QPushButton* b : {BotaoCalcular, BitBtn13, btn1, BitBtn1}) {
-        b->setAutoDefault(false);
-        b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;"));
-    }
-    BitBtn1->setStyleSheet(BitBtn1->styleSheet() + QStringLiteral("color: red;"));
     LabelNegativo = new QLabel(this);
     LabelNegativo->setObjectName(QStringLiteral("LabelNegativo"));
     LabelNegativo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold; font-size: 11pt;"));

@@ -1,6 +1,7 @@
 #include "UnitCtaPagar.h"
 
 #include "Competencias.h"
+#include "ControlesDeJanela.h"
 #include "DBComboBox.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
@@ -39,23 +40,6 @@ const QString OrdemPadrao = QStringLiteral("' order by VENCIMENTO, DESCRICAO");
 const QStringList Situacoes = {QStringLiteral("Pago"), QStringLiteral("Atualizado (pagar)"), QStringLiteral("Aguardar atualização"),
                                QStringLiteral("Débito automático"), QStringLiteral("Ver observação")};
 constexpr int ColunaSituacao = 3;
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& estilo = QString())
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;") + estilo);
-    return b;
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 // A total as the labels and messages show it: "###,###,##0.00" with the Brazilian marks.
 QString textoTotal(const Dinheiro& valor)
@@ -97,24 +81,18 @@ void TFormCtaPagar::criarControles()
     Label2 = rotulo(this, "Label2", QStringLiteral("Competência:"));
     LabelCompetencia = rotulo(this, "LabelCompetencia", QString());
     LabelCompetencia->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: navy;"));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setArrowType(Qt::LeftArrow);
-    SpeedButton1->setToolTip(QStringLiteral("Mês anterior"));
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setArrowType(Qt::RightArrow);
-    SpeedButton2->setToolTip(QStringLiteral("Mês seguinte"));
-    BitBtn6 = botao(this, "BitBtn6", QStringLiteral("Carregar despesas do mês"), QStringLiteral("color: darkgreen;"));
+    SpeedButton1 = setaDeMes(this, "SpeedButton1", true);
+    SpeedButton2 = setaDeMes(this, "SpeedButton2", false);
+    BitBtn6 = botaoDeComando(this, "BitBtn6", QStringLiteral("Carregar despesas do mês"), QStringLiteral("color: darkgreen;"));
     Label1 = rotulo(this, "Label1", QStringLiteral("Ordenar por:"));
-    BitBtn3 = botao(this, "BitBtn3", QStringLiteral("> Dia Vencim."));
-    BitBtn2 = botao(this, "BitBtn2", QStringLiteral("> Despesa"));
-    BitBtn4 = botao(this, "BitBtn4", QStringLiteral("> Valor R$"));
-    BitBtn5 = botao(this, "BitBtn5", QStringLiteral("> Data Pagto"));
-    BitBtn7 = botao(this, "BitBtn7", QStringLiteral("Incluir uma nova despesa"), QStringLiteral("color: navy;"));
-    BitBtn13 = botao(this, "BitBtn13", QStringLiteral("Imprimir"));
-    btn1 = botao(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
-    BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
+    BitBtn3 = botaoDeComando(this, "BitBtn3", QStringLiteral("> Dia Vencim."));
+    BitBtn2 = botaoDeComando(this, "BitBtn2", QStringLiteral("> Despesa"));
+    BitBtn4 = botaoDeComando(this, "BitBtn4", QStringLiteral("> Valor R$"));
+    BitBtn5 = botaoDeComando(this, "BitBtn5", QStringLiteral("> Data Pagto"));
+    BitBtn7 = botaoDeComando(this, "BitBtn7", QStringLiteral("Incluir uma nova despesa"), QStringLiteral("color: navy;"));
+    BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
+    btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
+    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     DBGrid1 = new DBGrid(this);
@@ -249,8 +227,8 @@ void TFormCtaPagar::criarPainelInclusao()
     DBComboBox1->installEventFilter(this);
     DBComboBox1->lineEdit()->installEventFilter(this);
     DBEdit6 = campo("DBEdit6");
-    BitBtn8 = botao(Painel_Incluir_Despesa, "BitBtn8", QStringLiteral("Salvar e sair"), QStringLiteral("color: darkgreen;"));
-    BitBtn9 = botao(Painel_Incluir_Despesa, "BitBtn9", QStringLiteral("Cancelar e sair"), QStringLiteral("color: red;"));
+    BitBtn8 = botaoDeComando(Painel_Incluir_Despesa, "BitBtn8", QStringLiteral("Salvar e sair"), QStringLiteral("color: darkgreen;"));
+    BitBtn9 = botaoDeComando(Painel_Incluir_Despesa, "BitBtn9", QStringLiteral("Cancelar e sair"), QStringLiteral("color: red;"));
 
     auto* grade = new QGridLayout;
     const QList<std::pair<QString, QWidget*>> linhas = {

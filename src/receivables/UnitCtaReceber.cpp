@@ -1,6 +1,7 @@
 #include "UnitCtaReceber.h"
 
 #include "Competencias.h"
+#include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
@@ -37,23 +38,6 @@ namespace {
 const QString OrdemPadrao = QStringLiteral("' order by DATAVENC, A.ESTACAO, A.NPEDIDO");
 const QString OrdemDosFiltros = QStringLiteral(" order by DATAVENC, A.ESTACAO, A.NPEDIDO");
 constexpr int ColunaValorPago = 3;
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& estilo = QString())
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;") + estilo);
-    return b;
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 QLineEdit* total(QWidget* pai, const char* nome)
 {
@@ -107,27 +91,21 @@ void TFormCtaReceber::criarControles()
     LabelCompetencia = rotulo(this, "LabelCompetencia", QString());
     LabelCompetencia->setAlignment(Qt::AlignCenter);
     LabelCompetencia->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: navy;"));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setArrowType(Qt::LeftArrow);
-    SpeedButton1->setToolTip(QStringLiteral("Mês anterior"));
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setArrowType(Qt::RightArrow);
-    SpeedButton2->setToolTip(QStringLiteral("Mês seguinte"));
+    SpeedButton1 = setaDeMes(this, "SpeedButton1", true);
+    SpeedButton2 = setaDeMes(this, "SpeedButton2", false);
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::StyledPanel);
     Label1 = rotulo(Bevel1, "Label1", QStringLiteral("Ordenar por:"));
-    BitBtn3 = botao(Bevel1, "BitBtn3", QStringLiteral("> Dia Vencim."));
-    BitBtn4 = botao(Bevel1, "BitBtn4", QStringLiteral("> Valor R$"));
-    BitBtn5 = botao(Bevel1, "BitBtn5", QStringLiteral("> Data Pagto"));
-    BitBtn2 = botao(Bevel1, "BitBtn2", QStringLiteral("> Forma Pagto"));
-    BitBtn6 = botao(Bevel1, "BitBtn6", QStringLiteral("> Atendente"));
-    BitBtn7 = botao(Bevel1, "BitBtn7", QStringLiteral("> Cliente"));
-    BitBtn13 = botao(this, "BitBtn13", QStringLiteral("Imprimir"));
-    btn1 = botao(this, "btn1", QStringLiteral("Excel"));
-    BitBtn1 = botao(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
+    BitBtn3 = botaoDeComando(Bevel1, "BitBtn3", QStringLiteral("> Dia Vencim."));
+    BitBtn4 = botaoDeComando(Bevel1, "BitBtn4", QStringLiteral("> Valor R$"));
+    BitBtn5 = botaoDeComando(Bevel1, "BitBtn5", QStringLiteral("> Data Pagto"));
+    BitBtn2 = botaoDeComando(Bevel1, "BitBtn2", QStringLiteral("> Forma Pagto"));
+    BitBtn6 = botaoDeComando(Bevel1, "BitBtn6", QStringLiteral("> Atendente"));
+    BitBtn7 = botaoDeComando(Bevel1, "BitBtn7", QStringLiteral("> Cliente"));
+    BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
+    btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"));
+    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     DBGrid1 = new DBGrid(this);

@@ -1,0 +1,31 @@
+#include "ControlesDeJanela.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+QPushButton* botaoDeComando(QWidget* pai, const char* nome, const QString& texto, const QString& estilo)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;") + estilo);
+    return b;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QLatin1String(nome));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QToolButton* setaDeMes(QWidget* pai, const char* nome, bool anterior)
+{
+    auto* seta = new QToolButton(pai);
+    seta->setObjectName(QLatin1String(nome));
+    seta->setArrowType(anterior ? Qt::LeftArrow : Qt::RightArrow);
+    seta->setToolTip(anterior ? QStringLiteral("Mês anterior") : QStringLiteral("Mês seguinte"));
+    return seta;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// The controls the business windows are made of, named after their components.
+
+// A command button: bold, never the default button (Enter belongs to the grid and the fields).
+QPushButton* botaoDeComando(QWidget* pai, const char* nome, const QString& texto, const QString& estilo = QString());
+// A label that shows its text as it is.
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto);
+// The arrows beside the competência: the month before and the month after.
+QToolButton* setaDeMes(QWidget* pai, const char* nome, bool anterior);
