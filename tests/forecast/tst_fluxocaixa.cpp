@@ -234,6 +234,11 @@ void TesteFluxoCaixa::janela()
         w.BotaoCalcular->click();
         QCOMPARE(dialogos.textos, QStringList{"'1.5.5' is not a valid floating point value"});
         QCOMPARE(w.EditSaldo->text(), QStringLiteral("1.500,00"));
+        w.EditSaldo->setText(QStringLiteral("10'; delete from CTAPAGAR --"));
+        w.BotaoCalcular->click();
+        QCOMPARE(dialogos.textos.size(), 2);
+        QCOMPARE(w.EditSaldo->text(), QStringLiteral("1.500,00"));
+        QCOMPARE(banco.conectar()->consultar(QStringLiteral("select count(*) from CTAPAGAR")).linhas.at(0).at(0).toInt(), 1);
 
         // Sixty days from the start.
         w.ComboPeriodo->setCurrentIndex(2);

@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "DBGrid.h"
 #include "DialogosGravados.h"
+#include "JanelaTeste.h"
 #include "PdfTexto.h"
 #include "ReportUiGravada.h"
 #include "UDM.h"
@@ -73,42 +74,24 @@ const QString CabecalhoReceitas = QStringList{" Data Venc.", " Valor R$", " Data
 
 // A window over a real database, and the listing its "Imprimir" writes to a file.
 template <typename Formulario>
-struct Janela
+struct Janela : JanelaTeste<Formulario>
 {
     Janela(const QStringList& preparo, const QString& competencia)
+        : JanelaTeste<Formulario>(preparo, competencia)
     {
-        banco.executar({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('%1')").arg(competencia)});
-        banco.executar(preparo);
-        banco.ligar(dm);
-        DM = &dm;
-        Competencia = competencia;
-        janela = std::make_unique<Formulario>();
-        janela->show();
-        janela->activateWindow();
     }
-    ~Janela()
-    {
-        janela.reset();
-        DM = nullptr;
-    }
-    bool ativa() { return QTest::qWaitForWindowActive(janela.get()); }
-    DBGrid& grade() { return *janela->DBGrid1; }
     QString arquivo(const QString& nome) const { return pasta.filePath(nome); }
     // Clicks "Imprimir" with the file output chosen; the pages written.
     QStringList imprimir(ReportFileFormat formato = ReportFileFormat::Text)
     {
         const QString nome = arquivo(formato == ReportFileFormat::Pdf ? QStringLiteral("lista.pdf") : QStringLiteral("lista.txt"));
         ui.saidas = {saidaEmArquivo(formato, nome)};
-        QTest::mouseClick(janela->BitBtn13, Qt::LeftButton);
+        QTest::mouseClick(this->janela->BitBtn13, Qt::LeftButton);
         return formato == ReportFileFormat::Pdf ? paginasDoPdf(nome) : paginasDoTexto(nome);
     }
 
-    DialogosGravados dialogos;
     ReportUiGravada ui;
     QTemporaryDir pasta;
-    BancoTeste banco;
-    TDM dm;
-    std::unique_ptr<Formulario> janela;
 };
 using JanelaPagar = Janela<TFormCtaPagar>;
 using JanelaReceber = Janela<TFormCtaReceber>;

@@ -3,6 +3,7 @@
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DialogosGravados.h"
+#include "JanelaTeste.h"
 #include "GeracaoMensal.h"
 #include "UDM.h"
 #include "UnitCtaPagar.h"
@@ -48,27 +49,12 @@ const QStringList MesDeMarco = {
     conta(4, QStringLiteral("Água de fevereiro"), QStringLiteral("80"), QStringLiteral("2024-03-05"), QStringLiteral("02/2024")),
 };
 
-struct Janela
+struct Janela : JanelaTeste<TFormCtaPagar>
 {
     explicit Janela(const QStringList& preparo = MesDeMarco, const QString& competencia = QStringLiteral("03/2024"))
+        : JanelaTeste(preparo, competencia)
     {
-        banco.executar({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('%1')").arg(competencia)});
-        banco.executar(preparo);
-        banco.ligar(dm);
-        DM = &dm;
-        Competencia = competencia;
-        janela = std::make_unique<TFormCtaPagar>();
-        janela->show();
-        janela->activateWindow();
     }
-    ~Janela()
-    {
-        janela.reset();
-        DM = nullptr;
-    }
-    // Checked in the test itself: a failed check in a constructor would only leave it.
-    bool ativa() { return QTest::qWaitForWindowActive(janela.get()); }
-    DBGrid& grade() { return *janela->DBGrid1; }
     QStringList coluna(int c = ColunaDescricao)
     {
         QStringList textos;
@@ -108,10 +94,6 @@ struct Janela
         return foco == w || w->isAncestorOf(foco);
     }
 
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    TDM dm;
-    std::unique_ptr<TFormCtaPagar> janela;
 };
 
 const QString TituloMarco = QStringLiteral("   ZUK Administrativo - Contas a Pagar - Competência: 03/2024");
