@@ -58,3 +58,15 @@ Tempo medir(int rodadas, const std::function<void()>& preparar, const std::funct
     }
     return mediana(tempos);
 }
+
+Comparacao comparar(int rodadas, const std::function<void()>& preparar, const std::function<void()>& trabalho,
+                    const std::function<void()>& piso)
+{
+    QList<Tempo> medidos;
+    QList<Tempo> pisos;
+    for (int r = 0; r < rodadas; ++r) {
+        medidos << medir(1, preparar, trabalho);
+        pisos << medir(1, preparar, piso);
+    }
+    return {mediana(medidos), mediana(pisos)};
+}

@@ -28,3 +28,13 @@ Tempo mediana(QList<Tempo> tempos);
 
 // The median of the given number of runs of the work; prepare runs before each, outside the timer.
 Tempo medir(int rodadas, const std::function<void()>& preparar, const std::function<void()>& trabalho);
+
+// A work and its floor timed in alternate rounds, so that a slower moment of the machine weighs
+// on both alike; prepare runs before each timed run, outside the timer.
+struct Comparacao
+{
+    Tempo medido;
+    Tempo piso;
+};
+Comparacao comparar(int rodadas, const std::function<void()>& preparar, const std::function<void()>& trabalho,
+                    const std::function<void()>& piso);

@@ -4,7 +4,8 @@
 //  * opening the payables window on a month of 5,000 payables in a table of 100,000, against the
 //    driver's fetch of the same rows;
 //  * one refresh of the four totals, against the four statements that compare date texts.
-// Prints figures: the median of several rounds, wall and processor time.
+// Prints figures: the median of several rounds, each work alternating with its floor, wall and
+// processor time.
 #include "ConexaoFirebird.h"
 #include "Cronometro.h"
 #include "Dinheiro.h"
@@ -27,8 +28,32 @@ namespace {
 constexpr int Contas = 100000;
 constexpr int MesesNaTabela = 20;  // 5,000 payables a month
 constexpr int LinhasDoPlano = 500;
-constexpr int Rodadas = 5;
+constexpr int Rodadas = 9;
 const QString MesMedido = QStringLiteral("06/2025");
+
+// Two tables of the same size and the same measured month:
+//  * as a store's table grows: each month's payables written together, as the monthly generation
+//    writes them; the measured month is the latest, one third of it unpaid; every earlier month
+//    paid but for one bill in fifty;
+//  * at its worst for the totals: the months' rows interleaved on the pages and one third unpaid
+//    in every month of the twenty, fourteen of them after the measured one.
+enum class Distribuicao { ComoCresce, PiorCaso };
+
+struct Conta
+{
+    QDate mes;
+    bool paga;
+};
+
+Conta contaNumero(int i, Distribuicao d)
+{
+    const QDate medido(2025, 6, 1);
+    if (d == Distribuicao::ComoCresce) {
+        const int mesesAntes = MesesNaTabela - 1 - (i - 1) / (Contas / MesesNaTabela);
+        return {medido.addMonths(-mesesAntes), mesesAntes == 0 ? i % 3 != 0 : i % 50 != 0};
+    }
+    return {medido.addMonths(i % MesesNaTabela - 5), i % 3 != 0};
+}
 
 ParametrosConexao parametros(const QString& arquivo)
 {
@@ -37,13 +62,7 @@ ParametrosConexao parametros(const QString& arquivo)
     return p;
 }
 
-QString competenciaDe(int i)
-{
-    const QDate mes = QDate(2025, 1, 1).addMonths(i % MesesNaTabela);
-    return mes.toString(QStringLiteral("MM/yyyy"));
-}
-
-void preencher(const QString& arquivo)
+void preencher(const QString& arquivo, Distribuicao d)
 {
     auto conexao = ConexaoFirebird::criarBanco(parametros(arquivo));
     aplicarEsquema(*conexao, ddlBancoPrincipal());
@@ -52,11 +71,11 @@ void preencher(const QString& arquivo)
         "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO, SITUACAO, COMPETENCIA)"
         " values (?, 0, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 1; i <= Contas; ++i) {
-        const QDate vencimento = QDate(2025, 1, 1).addMonths(i % MesesNaTabela).addDays(i % 28);
-        const bool paga = i % 3 != 0;
+        const Conta c = contaNumero(i, d);
+        const QDate vencimento = c.mes.addDays(i % 28);
         conta.executar({i, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)), vencimento,
-                        paga ? QVariant(vencimento) : QVariant(), paga ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
-                        paga ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"), competenciaDe(i)});
+                        c.paga ? QVariant(vencimento) : QVariant(), c.paga ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
+                        c.paga ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"), c.mes.toString(QStringLiteral("MM/yyyy"))});
     }
     ComandoFirebird plano = t.preparar(QStringLiteral(
         "insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES, SITUACAO) values (?, ?, ?, ?, ?, ?)"));
@@ -66,12 +85,56 @@ void preencher(const QString& arquivo)
     t.commit();
 }
 
-// The median of a few rounds; prepare runs before each round, outside the timer.
-
-void linha(const char* nome, const Tempo& medido, const Tempo& piso)
+void linha(const char* nome, const Comparacao& c)
 {
-    std::printf("%-46s %8.1f ms (cpu %7.1f)   piso %8.1f ms (cpu %7.1f)   razão %5.2f\n", nome, medido.parede, medido.cpu, piso.parede,
-                piso.cpu, medido.parede / piso.parede);
+    std::printf("%-46s %8.1f ms (cpu %7.1f)   piso %8.1f ms (cpu %7.1f)   razão %5.2f\n", nome, c.medido.parede, c.medido.cpu,
+                c.piso.parede, c.piso.cpu, c.medido.parede / c.piso.parede);
+}
+
+// Opening the window on the measured month and one totals refresh, each against its floor.
+void medirMes(const QString& arquivo, const char* tabela)
+{
+    auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
+    conexao->executar(QStringLiteral("delete from DADOSCORR"));
+    conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {MesMedido});
+    TDM dm;
+    DM = &dm;
+    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
+    dm.SQLConnection1.conexao();  // attached outside the timers
+    Competencia = MesMedido;
+
+    // Opening the window on a month of 5,000, against the driver's fetch of the same rows.
+    int listadas = 0;
+    const QString mes = QStringLiteral("Select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
+                                       "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES from CTAPAGAR "
+                                       "where COMPETENCIA = '06/2025' order by VENCIMENTO, DESCRICAO");
+    const Comparacao abertura = comparar(
+        Rodadas, [&] { dm.ContasP.close(); },
+        [&] {
+            TFormCtaPagar janela;
+            listadas = dm.ContasP.recordCount();
+        },
+        [&] { conexao->consultar(mes); });
+
+    // One totals refresh, against the statements that compare the dates' texts.
+    const QString c = MesMedido;
+    const QString mesTexto = QStringLiteral("substring('%1' from 4 for 4)||'-'||substring('%1' from 1 for 2)").arg(c);
+    const Comparacao totais = comparar(Rodadas, [] {}, [&] { calcularTotaisPagar(*conexao, MesMedido); }, [&] {
+        conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) = %1 "
+                                          "and DataPagto is null").arg(mesTexto));
+        conexao->consultar(QStringLiteral("Select sum(ValorPago) as TOTAL from ctapagar where substring(DataPagto from 6 for 2) || '/' || "
+                                          "substring(DataPagto from 1 for 4) = '%1'").arg(c));
+        conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) = %1").arg(mesTexto));
+        conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) between "
+                                          "substring('%1' from 4 for 4)||'-01' and substring('%1' from 4 for 4)||'-12' "
+                                          "and DataPagto is null").arg(c));
+    });
+    DM = nullptr;
+
+    std::printf("\n%s: contas no mês aberto: %d\n", tabela, listadas);
+    linha("abrir a janela num mês de 5.000 (meta 1,5x)", abertura);
+    linha("totais, intervalos contra textos (meta 1/20)", totais);
+    std::printf("totais: %.1fx mais rápidos que as instruções com texto de data\n", totais.piso.parede / totais.medido.parede);
 }
 
 } // namespace
@@ -82,63 +145,35 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("bench.fdb"));
-    preencher(arquivo);
-    auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
-    TDM dm;
-    DM = &dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    dm.SQLConnection1.conexao();  // attached outside the timers
+    const QString comoCresce = pasta.filePath(QStringLiteral("como-cresce.fdb"));
+    const QString piorCaso = pasta.filePath(QStringLiteral("pior-caso.fdb"));
+    preencher(comoCresce, Distribuicao::ComoCresce);
+    preencher(piorCaso, Distribuicao::PiorCaso);
+    std::printf("contas em cada tabela: %d; linhas do plano: %d; mediana de %d rodadas\n", Contas, LinhasDoPlano, Rodadas);
 
-    // Generation into an empty month, against the same rows inserted by the driver alone.
-    const QString vazio = QStringLiteral("03/2030");
-    const auto limparMes = [&] { conexao->executar(QStringLiteral("delete from CTAPAGAR where COMPETENCIA = ?"), {vazio}); };
-    const Tempo geracao = medir(Rodadas, limparMes, [&] { gerarDespesasDoMes(dm, vazio); });
-    const Tempo pisoGeracao = medir(Rodadas, limparMes, [&] {
-        TransacaoFirebird t(*conexao);
-        ComandoFirebird inserir = t.preparar(QStringLiteral(
-            "insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, SITUACAO, VALOR, VENCIMENTO) values (?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 1; i <= LinhasDoPlano; ++i)
-            inserir.executar({Contas + i, vazio, i, QStringLiteral("Plano %1").arg(i), QStringLiteral("Aguardar atualização"),
-                              QVariant::fromValue(Dinheiro::deCentavos(i * 100)), QDate(2030, 3, i % 28 + 1)});
-        t.commit();
-    });
-
-    // Opening the window on a month of 5,000, against the driver's fetch of the same rows.
-    conexao->executar(QStringLiteral("delete from DADOSCORR"));
-    conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {MesMedido});
-    Competencia = MesMedido;
-    int listadas = 0;
-    const Tempo abertura = medir(Rodadas, [&] { dm.ContasP.close(); }, [&] {
-        TFormCtaPagar janela;
-        listadas = dm.ContasP.recordCount();
-    });
-    const QString mes = QStringLiteral("Select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
-                                       "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES from CTAPAGAR "
-                                       "where COMPETENCIA = '06/2025' order by VENCIMENTO, DESCRICAO");
-    const Tempo pisoAbertura = medir(Rodadas, [] {}, [&] { conexao->consultar(mes); });
-
-    // One totals refresh, against the statements that compare the dates' texts.
-    const Tempo totais = medir(Rodadas, [] {}, [&] { calcularTotaisPagar(*conexao, MesMedido); });
-    const QString c = MesMedido;
-    const QString mesTexto = QStringLiteral("substring('%1' from 4 for 4)||'-'||substring('%1' from 1 for 2)").arg(c);
-    const Tempo literais = medir(Rodadas, [] {}, [&] {
-        conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) = %1 "
-                                          "and DataPagto is null").arg(mesTexto));
-        conexao->consultar(QStringLiteral("Select sum(ValorPago) as TOTAL from ctapagar where substring(DataPagto from 6 for 2) || '/' || "
-                                          "substring(DataPagto from 1 for 4) = '%1'").arg(c));
-        conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) = %1").arg(mesTexto));
-        conexao->consultar(QStringLiteral("Select sum(Valor) as TOTAL from ctapagar where substring(Vencimento from 1 for 7) between "
-                                          "substring('%1' from 4 for 4)||'-01' and substring('%1' from 4 for 4)||'-12' "
-                                          "and DataPagto is null").arg(c));
-    });
-
-    std::printf("contas na tabela: %d; linhas do plano: %d; contas no mês aberto: %d; mediana de %d rodadas\n", Contas, LinhasDoPlano,
-                listadas, Rodadas);
-    linha("geração de 500 linhas do plano (meta 2x)", geracao, pisoGeracao);
-    linha("abrir a janela num mês de 5.000 (meta 1,5x)", abertura, pisoAbertura);
-    linha("totais, intervalos contra textos (meta 1/20)", totais, literais);
-    std::printf("totais: %.1fx mais rápidos que as instruções com texto de data\n", literais.parede / totais.parede);
-    DM = nullptr;
+    {
+        // Generation into an empty month, against the same rows inserted by the driver alone.
+        auto conexao = ConexaoFirebird::anexar(parametros(comoCresce));
+        TDM dm;
+        DM = &dm;
+        dm.SQLConnection1.definirParametro(QStringLiteral("Database"), comoCresce);
+        dm.SQLConnection1.conexao();
+        const QString vazio = QStringLiteral("03/2030");
+        const auto limparMes = [&] { conexao->executar(QStringLiteral("delete from CTAPAGAR where COMPETENCIA = ?"), {vazio}); };
+        const Comparacao geracao = comparar(Rodadas, limparMes, [&] { gerarDespesasDoMes(dm, vazio); }, [&] {
+            TransacaoFirebird t(*conexao);
+            ComandoFirebird inserir = t.preparar(QStringLiteral(
+                "insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, SITUACAO, VALOR, VENCIMENTO) values (?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 1; i <= LinhasDoPlano; ++i)
+                inserir.executar({Contas + i, vazio, i, QStringLiteral("Plano %1").arg(i), QStringLiteral("Aguardar atualização"),
+                                  QVariant::fromValue(Dinheiro::deCentavos(i * 100)), QDate(2030, 3, i % 28 + 1)});
+            t.commit();
+        });
+        limparMes();
+        DM = nullptr;
+        linha("geração de 500 linhas do plano (meta 2x)", geracao);
+    }
+    medirMes(comoCresce, "tabela como cresce numa loja");
+    medirMes(piorCaso, "tabela no pior caso para os totais");
     return 0;
 }
