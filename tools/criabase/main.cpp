@@ -133,10 +133,6 @@ bool completarIndicesDoBanco(const QString& endereco, const Credenciais& credenc
         saida() << "Índice criado: " << criado << Qt::endl;
     for (const QString& recusado : resultado.recusados)
         erros() << "Índice não criado: " << recusado << Qt::endl;
-    if (!resultado.recusados.isEmpty())
-        erros() << "Enquanto o programa está aberto em alguma estação, o servidor pode recusar um índice: rode de novo com o "
-                   "programa fechado nas estações. Um índice único é recusado enquanto a tabela tiver linhas repetidas."
-                << Qt::endl;
     if (resultado.criados.isEmpty() && resultado.recusados.isEmpty())
         saida() << "O banco já tem todos os índices do programa." << Qt::endl;
     return resultado.recusados.isEmpty();
