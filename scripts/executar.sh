@@ -7,8 +7,6 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
 # QUINTARA.INI beside the program (this machine, embedded) and the demo database, once.
 "$raiz/build/bin/criabase" --demo --manter-existente
-# A demo database kept from an earlier build gets the indexes added since.
-"$raiz/build/bin/criabase" --indices > /dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Sem tela gráfica: o programa roda numa tela virtual (xvfb-run)."

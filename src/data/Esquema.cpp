@@ -1,11 +1,7 @@
 #include "Esquema.h"
 
 #include "ConexaoFirebird.h"
-#include "ErroBanco.h"
 #include "TotaisPagar.h"
-
-#include <QRegularExpression>
-#include <QSet>
 
 QStringList ddlBancoPrincipal()
 {
@@ -162,25 +158,4 @@ void aplicarEsquema(ConexaoFirebird& conexao, const QStringList& ddl)
     // Each statement commits on its own: a table must exist before its indexes are made.
     for (const QString& comando : ddl)
         conexao.executar(comando);
-}
-
-IndicesCompletados completarIndices(ConexaoFirebird& conexao, const QStringList& ddl)
-{
-    static const QRegularExpression criacaoDeIndice(QStringLiteral("^create (?:unique |descending )*index (\\w+) on "));
-    QSet<QString> existentes;
-    for (const QList<QVariant>& linha : conexao.consultar(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES")).linhas)
-        existentes.insert(linha.at(0).toString());
-    IndicesCompletados resultado;
-    for (const QString& comando : ddl) {
-        const QRegularExpressionMatch indice = criacaoDeIndice.match(comando);
-        if (!indice.hasMatch() || existentes.contains(indice.captured(1)))
-            continue;
-        try {
-            conexao.executar(comando);
-            resultado.criados << indice.captured(1);
-        } catch (const ErroBanco& e) {
-            resultado.recusados << indice.captured(1) + QStringLiteral(": ") + e.mensagem();
-        }
-    }
-    return resultado;
 }

@@ -61,7 +61,6 @@ private slots:
     void demoCompleta();
     void naoSobrescreveSemPedir();
     void soConfiguracaoComServidor();
-    void indicesQueFaltam();
 };
 
 void TesteCriaBase::demoCompleta()
@@ -158,43 +157,6 @@ void TesteCriaBase::soConfiguracaoComServidor()
     QVERIFY2(e.codigo == 0, qPrintable(e.saida));
     QCOMPARE(IPServidorDoConteudo(lerArquivo(programa.filePath(QStringLiteral("QUINTARA.INI")))), QStringLiteral("10.0.0.7"));
     QVERIFY(!QFile::exists(CaminhoLocal(QLatin1String(CaminhoBancoPrincipal))));
-}
-
-void TesteCriaBase::indicesQueFaltam()
-{
-    AmbienteTeste ambiente;
-    QTemporaryDir programa;
-    const QStringList base{QStringLiteral("--pasta"), programa.path()};
-    QCOMPARE(criabase(base + QStringList{QStringLiteral("--criar-banco")}).codigo, 0);
-    {
-        // As an earlier version or another program left it: two indexes missing, and the same chart
-        // row generated twice in one month, which the unique index cannot take.
-        auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
-        c->executar(QStringLiteral("drop index CTAPAGAR_EM_ABERTO"));
-        c->executar(QStringLiteral("drop index CTAPAGAR_PLANO_COMPETENCIA"));
-        for (int chave : {1, 2})
-            c->executar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, COMPETENCIA, VALOR) values (?, 7, '03/2026', 10)"),
-                        {chave});
-    }
-    const QStringList completar = base + QStringList{QStringLiteral("--indices")};
-
-    const Execucao parcial = criabase(completar);
-    QCOMPARE(parcial.codigo, 1);
-    QVERIFY2(parcial.saida.contains(QStringLiteral("Índice criado: CTAPAGAR_EM_ABERTO"))
-                 && parcial.saida.contains(QStringLiteral("Índice não criado: CTAPAGAR_PLANO_COMPETENCIA")),
-             qPrintable(parcial.saida));
-    {
-        auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
-        QCOMPARE(contar(*c, QStringLiteral("select count(*) from CTAPAGAR")), 2);
-        c->executar(QStringLiteral("delete from CTAPAGAR where CODCTAPAGAR = 2"));
-    }
-
-    const Execucao completa = criabase(completar);
-    QVERIFY2(completa.codigo == 0 && completa.saida.contains(QStringLiteral("Índice criado: CTAPAGAR_PLANO_COMPETENCIA"))
-                 && !completa.saida.contains(QStringLiteral("CTAPAGAR_EM_ABERTO")),
-             qPrintable(completa.saida));
-    const Execucao nada = criabase(completar);
-    QVERIFY2(nada.codigo == 0 && nada.saida.contains(QStringLiteral("já tem todos os índices")), qPrintable(nada.saida));
 }
 
 QTEST_GUILESS_MAIN(TesteCriaBase)

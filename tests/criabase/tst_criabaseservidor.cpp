@@ -126,17 +126,6 @@ void TesteCriaBaseServidor::bancoQueJaExiste()
     QVERIFY2(mantido.codigo == 0, qPrintable(mantido.saida));
     // The demo's users are still there.
     QCOMPARE(usuariosNoServidor(), 2);
-
-    // An index the server's database lacks is added to it, its rows as they were.
-    {
-        ParametrosConexao p;
-        p.database = ServidorTeste::databasePrincipal();
-        p.senha = QStringLiteral("chavebase");
-        ConexaoFirebird::anexar(p)->executar(QStringLiteral("drop index CTAPAGAR_EM_ABERTO"));
-    }
-    const Execucao indices = criabase(servidor + QStringList{"--indices"}, {"ISC_PASSWORD=chavebase"});
-    QVERIFY2(indices.codigo == 0 && indices.saida.contains(QStringLiteral("Índice criado: CTAPAGAR_EM_ABERTO")), qPrintable(indices.saida));
-    QCOMPARE(usuariosNoServidor(), 2);
 }
 
 QTEST_GUILESS_MAIN(TesteCriaBaseServidor)

@@ -112,32 +112,6 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
     }
 }
 
-// Brings the program's indexes to a main database that exists already; true when none is missing
-// any more.
-bool completarIndicesDoBanco(const QString& endereco, const Credenciais& credenciais)
-{
-    ParametrosConexao parametros;
-    parametros.database = databaseBancoPrincipal(endereco);
-    parametros.usuario = credenciais.usuario;
-    parametros.senha = credenciais.senha;
-    std::unique_ptr<ConexaoFirebird> conexao;
-    try {
-        conexao = ConexaoFirebird::anexar(parametros);
-    } catch (const ErroPrograma& e) {
-        throw ErroPrograma(QStringLiteral("Não foi possível abrir o banco principal %1 para criar os índices.\n")
-                               .arg(endereco.isEmpty() ? arquivoLocal(endereco, QLatin1String(CaminhoBancoPrincipal)) : parametros.database)
-                           + e.mensagem());
-    }
-    const IndicesCompletados resultado = completarIndices(*conexao, ddlBancoPrincipal());
-    for (const QString& criado : resultado.criados)
-        saida() << "Índice criado: " << criado << Qt::endl;
-    for (const QString& recusado : resultado.recusados)
-        erros() << "Índice não criado: " << recusado << Qt::endl;
-    if (resultado.criados.isEmpty() && resultado.recusados.isEmpty())
-        saida() << "O banco já tem todos os índices do programa." << Qt::endl;
-    return resultado.recusados.isEmpty();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -164,9 +138,7 @@ int main(int argc, char* argv[])
         QStringLiteral("Usuário do servidor que cria o banco (padrão: ISC_USER, ou SYSDBA)."), QStringLiteral("usuário"));
     const QCommandLineOption senha(QStringLiteral("senha"),
         QStringLiteral("Senha desse usuário (padrão: ISC_PASSWORD, ou a senha do sistema)."), QStringLiteral("senha"));
-    const QCommandLineOption indices(QStringLiteral("indices"),
-        QStringLiteral("Num banco principal que já existe, cria os índices do programa que faltam (tabelas e dados não mudam)."));
-    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, indices, usuario, senha});
+    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha});
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -181,8 +153,6 @@ int main(int argc, char* argv[])
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
     try {
         gravarConfiguracao(opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel(), endereco);
-        if (opcoes.isSet(indices))
-            return completarIndicesDoBanco(endereco, credenciais) ? Sucesso : Falha;
         if (!opcoes.isSet(criar) && !opcoes.isSet(demo))
             return Sucesso;
 
