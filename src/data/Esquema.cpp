@@ -1,7 +1,6 @@
 #include "Esquema.h"
 
 #include "ConexaoFirebird.h"
-#include "TotaisPagar.h"
 
 QStringList ddlBancoPrincipal()
 {
@@ -43,8 +42,6 @@ QStringList ddlBancoPrincipal()
         QStringLiteral("create index CTAPAGAR_VENCIMENTO on CTAPAGAR (VENCIMENTO)"),
         QStringLiteral("create index CTAPAGAR_DATAPAGTO on CTAPAGAR (DATAPAGTO)"),
         QStringLiteral("create index CTAPAGAR_PLANO on CTAPAGAR (CODPLANOCT, COMPETENCIA)"),
-        // Only the unpaid payables have a key here: the year's unpaid total reads them alone.
-        QStringLiteral("create index CTAPAGAR_EM_ABERTO on CTAPAGAR computed by (%1)").arg(vencimentoEmAberto()),
         // One payable per chart row and competência, also when two stations generate a month at
         // the same moment; manual payables (code 0) are NULL here, and NULLs do not collide.
         QStringLiteral("create unique index CTAPAGAR_PLANO_COMPETENCIA on CTAPAGAR computed by "

@@ -15,12 +15,7 @@ struct TotaisPagar
     Dinheiro aPagarAteFinalAno;  // unpaid, due in any month of the competência's year
 };
 
-// The due date of a payable not yet paid, NULL once it is paid. The schema indexes this very
-// expression, so the year's unpaid total reads the unpaid payables alone: few in a store that
-// pays its bills, where the year holds tens of thousands of paid ones.
-QString vencimentoEmAberto();
-
-// One statement: the month's payables are read once by their due date for two totals, those
-// paid in the month by DATAPAGTO, the year's unpaid ones by the index above. A text that is not
-// a month (mm/yyyy) matches nothing.
+// One statement over the indexes on VENCIMENTO and DATAPAGTO: the month's payables are read
+// once by their due date for two totals, those paid in the month by their payment date, the
+// year's by their due date. A text that is not a month (mm/yyyy) matches nothing.
 TotaisPagar calcularTotaisPagar(ConexaoFirebird& conexao, const QString& competencia);

@@ -1,16 +1,18 @@
 #include "Vencimentos.h"
 
+#include <QRegularExpression>
+
 QDate primeiroDiaDaCompetencia(const QString& competencia)
 {
-    if (competencia.size() != 7 || competencia.at(2) != QLatin1Char('/'))
+    // Exactly two digits, a slash and four digits, as the competência picker writes it; trailing
+    // blanks, which the server ignores when it compares texts, are ignored here too. A sign or a
+    // blank inside is no month: the text the server compares would never match it.
+    static const QRegularExpression mesAno(QStringLiteral("^(\\d\\d)/(\\d\\d\\d\\d) *$"));
+    const QRegularExpressionMatch partes = mesAno.match(competencia);
+    if (!partes.hasMatch())
         return QDate();
-    bool mesOk = false;
-    bool anoOk = false;
-    const int mes = competencia.left(2).toInt(&mesOk);
-    const int ano = competencia.mid(3, 4).toInt(&anoOk);
-    if (!mesOk || !anoOk || ano < 1)
-        return QDate();
-    return QDate(ano, mes, 1);
+    const int ano = partes.captured(2).toInt();
+    return ano < 1 ? QDate() : QDate(ano, partes.captured(1).toInt(), 1);
 }
 
 QDate vencimentoDoDia(std::optional<int> dia, const QString& competencia)

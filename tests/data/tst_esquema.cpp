@@ -1,7 +1,6 @@
 // The schema's indexes serve the statements that need them: the server's plan names the index,
 // not a walk through the whole table.
 #include "BancoTeste.h"
-#include "TotaisPagar.h"
 
 #include <QProcess>
 #include <QTest>
@@ -50,9 +49,6 @@ void TesteEsquema::planoUsaIndice_data()
         << "select sum(VALOR) from CTAPAGAR where VENCIMENTO between '2026-03-01' and '2026-03-31'" << "CTAPAGAR_VENCIMENTO";
     QTest::newRow("contas pagas no período")
         << "select sum(VALORPAGO) from CTAPAGAR where DATAPAGTO between '2026-03-01' and '2026-03-31'" << "CTAPAGAR_DATAPAGTO";
-    QTest::newRow("contas em aberto do ano")
-        << QStringLiteral("select sum(VALOR) from CTAPAGAR where %1 >= '2026-01-01' and %1 < '2027-01-01'").arg(vencimentoEmAberto())
-        << "CTAPAGAR_EM_ABERTO";
     QTest::newRow("recebimentos no período")
         << "select sum(VALORPAGO) from PAGPEDID where DATAPAGTO between '2026-03-01' and '2026-03-31'" << "PAGPEDID_DATAPAGTO";
     QTest::newRow("recebimentos por vencimento")

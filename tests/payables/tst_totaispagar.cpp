@@ -59,7 +59,8 @@ void TesteTotaisPagar::iguaisAosDaFormaLiteral()
     }
     banco.executar(insercoes);
     auto conexao = banco.conectar();
-    for (const QString c : {"12/2023", "01/2024", "02/2024", "03/2024", "04/2024", "12/2024", "01/2025", "06/2030"}) {
+    // Blanks at the end, as another program may have stored them, count as the month, as on the server.
+    for (const QString c : {"12/2023", "01/2024", "02/2024", "03/2024", "04/2024", "12/2024", "01/2025", "06/2030", "03/2024   "}) {
         const TotaisPagar t = calcularTotaisPagar(*conexao, c);
         QCOMPARE((QList<Dinheiro>{t.aPagar, t.pago, t.despesaTotal, t.aPagarAteFinalAno}), totaisLiterais(*conexao, c));
     }
@@ -76,6 +77,10 @@ void TesteTotaisPagar::casosDoMes_data()
     QTest::newRow("abril: pago em abril, vencido em março") << "04/2024" << QList<qint64>{3000, 5000, 3000, 13700};
     QTest::newRow("dezembro ainda conta janeiro no ano") << "12/2024" << QList<qint64>{0, 0, 0, 13700};
     QTest::newRow("mês sem contas") << "07/2025" << QList<qint64>{0, 0, 0, 0};
+    // A text that is not a month gives nothing, the year's total included, though the system's
+    // statements would still read a year from its last four characters.
+    for (const char* texto : {"13/2024", " 3/2024", "+3/2024"})
+        QTest::newRow(texto) << texto << QList<qint64>{0, 0, 0, 0};
 }
 
 void TesteTotaisPagar::casosDoMes()

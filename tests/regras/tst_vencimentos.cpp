@@ -51,6 +51,9 @@ void TesteVencimentos::primeiroDia_data()
     QTest::newRow("ano de dois dígitos") << "03/24" << QDate();
     QTest::newRow("letras") << "ab/cdef" << QDate();
     QTest::newRow("sem barra") << "03-2024" << QDate();
+    QTest::newRow("brancos no fim, como o servidor compara") << "03/2024   " << QDate(2024, 3, 1);
+    for (const char* texto : {" 3/2024", "3 /2024", "+3/2024", "03/+024", "3/2024", "13/2024", "00/2024", "03/0000", "０3/2024"})
+        QTest::newRow(texto) << texto << QDate();
 }
 
 void TesteVencimentos::primeiroDia()
