@@ -1,8 +1,7 @@
 #include "ArquivoComposto.h"
 
+#include "Bytes.h"
 #include "Planilha.h"
-
-#include <QtEndian>
 
 namespace {
 
@@ -14,38 +13,24 @@ constexpr quint32 SemEntrada = 0xFFFFFFFF;
 constexpr int EntradasDifatNoCabecalho = 109;
 constexpr int EntradasPorSetorDaFat = TamanhoSetor / 4;
 
-void u16(QByteArray& b, quint16 v)
-{
-    char d[2];
-    qToLittleEndian(v, d);
-    b.append(d, 2);
-}
-
-void u32(QByteArray& b, quint32 v)
-{
-    char d[4];
-    qToLittleEndian(v, d);
-    b.append(d, 4);
-}
-
 // A 128-byte directory entry; type 0 is an unused entry.
 QByteArray entrada(const QString& nome, quint8 tipo, quint32 filho, quint32 inicio, quint32 tamanho)
 {
-    QByteArray e;
+    Bytes e;
     for (QChar c : nome)
-        u16(e, c.unicode());
-    e.append(64 - e.size(), '\0');
-    u16(e, nome.isEmpty() ? 0 : static_cast<quint16>(2 * (nome.size() + 1)));
-    e.append(static_cast<char>(tipo));
-    e.append(static_cast<char>(1));  // black in the red-black tree
-    u32(e, SemEntrada);              // left sibling
-    u32(e, SemEntrada);              // right sibling
-    u32(e, filho);
-    e.append(16 + 4 + 8 + 8, '\0');  // class id, state bits, creation and modification times
-    u32(e, inicio);
-    u32(e, tamanho);
-    u32(e, 0);  // high part of the size
-    return e;
+        e.u16(c.unicode());
+    e.dados.append(64 - e.dados.size(), '\0');
+    e.u16(nome.isEmpty() ? 0 : static_cast<quint16>(2 * (nome.size() + 1)));
+    e.u8(tipo);
+    e.u8(1);  // black in the red-black tree
+    e.u32(SemEntrada);  // left sibling
+    e.u32(SemEntrada);  // right sibling
+    e.u32(filho);
+    e.dados.append(16 + 4 + 8 + 8, '\0');  // class id, state bits, creation and modification times
+    e.u32(inicio);
+    e.u32(tamanho);
+    e.u32(0);  // high part of the size
+    return e.dados;
 }
 
 }  // namespace
@@ -67,44 +52,44 @@ QByteArray arquivoComposto(const QString& nomeFluxo, QByteArray fluxo)
         throw ErroPlanilha(QStringLiteral("a planilha passa do tamanho que este formato comporta"));
     const quint32 primeiroSetorFat = setorDiretorio + 1;
 
-    QByteArray arquivo;
-    arquivo.reserve(TamanhoSetor * (1 + setoresFluxo + 1 + setoresFat));
-    arquivo.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    arquivo.append(16, '\0');  // class id
-    u16(arquivo, 0x003E);      // minor version
-    u16(arquivo, 0x0003);      // major version: 512-byte sectors
-    u16(arquivo, 0xFFFE);      // little-endian
-    u16(arquivo, 9);           // sector size 2^9
-    u16(arquivo, 6);           // mini sector size 2^6
-    arquivo.append(6, '\0');
-    u32(arquivo, 0);  // directory sectors (always 0 in version 3)
-    u32(arquivo, setoresFat);
-    u32(arquivo, setorDiretorio);
-    u32(arquivo, 0);       // transaction signature
-    u32(arquivo, 0x1000);  // mini stream cutoff
-    u32(arquivo, FimDaCadeia);  // no mini allocation table
-    u32(arquivo, 0);
-    u32(arquivo, FimDaCadeia);  // no further allocation-table list sectors
-    u32(arquivo, 0);
+    Bytes arquivo;
+    arquivo.dados.reserve(TamanhoSetor * (1 + setoresFluxo + 1 + setoresFat));
+    arquivo.dados.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    arquivo.dados.append(16, '\0');  // class id
+    arquivo.u16(0x003E);             // minor version
+    arquivo.u16(0x0003);             // major version: 512-byte sectors
+    arquivo.u16(0xFFFE);             // little-endian
+    arquivo.u16(9);                  // sector size 2^9
+    arquivo.u16(6);                  // mini sector size 2^6
+    arquivo.dados.append(6, '\0');
+    arquivo.u32(0);  // directory sectors (always 0 in version 3)
+    arquivo.u32(setoresFat);
+    arquivo.u32(setorDiretorio);
+    arquivo.u32(0);            // transaction signature
+    arquivo.u32(0x1000);       // mini stream cutoff
+    arquivo.u32(FimDaCadeia);  // no mini allocation table
+    arquivo.u32(0);
+    arquivo.u32(FimDaCadeia);  // no further allocation-table list sectors
+    arquivo.u32(0);
     for (quint32 i = 0; i < EntradasDifatNoCabecalho; ++i)
-        u32(arquivo, i < setoresFat ? primeiroSetorFat + i : SetorLivre);
+        arquivo.u32(i < setoresFat ? primeiroSetorFat + i : SetorLivre);
 
-    arquivo.append(fluxo);
+    arquivo.dados.append(fluxo);
 
-    arquivo.append(entrada(QStringLiteral("Root Entry"), 5, 1, FimDaCadeia, 0));
-    arquivo.append(entrada(nomeFluxo, 2, SemEntrada, 0, tamanhoFluxo));
-    arquivo.append(entrada(QString(), 0, SemEntrada, 0, 0));
-    arquivo.append(entrada(QString(), 0, SemEntrada, 0, 0));
+    arquivo.dados.append(entrada(QStringLiteral("Root Entry"), 5, 1, FimDaCadeia, 0));
+    arquivo.dados.append(entrada(nomeFluxo, 2, SemEntrada, 0, tamanhoFluxo));
+    arquivo.dados.append(entrada(QString(), 0, SemEntrada, 0, 0));
+    arquivo.dados.append(entrada(QString(), 0, SemEntrada, 0, 0));
 
     for (quint32 setor = 0; setor < setoresFat * EntradasPorSetorDaFat; ++setor) {
         if (setor + 1 < setoresFluxo)
-            u32(arquivo, setor + 1);
+            arquivo.u32(setor + 1);
         else if (setor + 1 == setoresFluxo || setor == setorDiretorio)
-            u32(arquivo, FimDaCadeia);
+            arquivo.u32(FimDaCadeia);
         else if (setor >= primeiroSetorFat && setor < primeiroSetorFat + setoresFat)
-            u32(arquivo, SetorDaFat);
+            arquivo.u32(SetorDaFat);
         else
-            u32(arquivo, SetorLivre);
+            arquivo.u32(SetorLivre);
     }
-    return arquivo;
+    return arquivo.dados;
 }

@@ -1,6 +1,7 @@
 #include "EscritorXls.h"
 
 #include "ArquivoComposto.h"
+#include "Bytes.h"
 #include "Planilha.h"
 
 #include <QHash>
@@ -48,32 +49,14 @@ constexpr int PrimeiraCorDaPaleta = 8;  // palette entry 0 is colour index 8
 constexpr int MaximoLinhas = 65536;
 constexpr int MaximoColunas = 256;
 
-class Bytes
+// Text as UTF-16 with a one- or two-byte character count.
+void texto(Bytes& b, const QString& t, bool contagemCurta)
 {
-public:
-    void u8(quint8 v) { dados.append(static_cast<char>(v)); }
-    void u16(quint16 v) { anexar(v); }
-    void u32(quint32 v) { anexar(v); }
-    void f64(double v) { anexar(v); }
-    // Text as UTF-16 with a one- or two-byte character count.
-    void texto(const QString& t, bool contagemCurta)
-    {
-        contagemCurta ? u8(static_cast<quint8>(t.size())) : u16(static_cast<quint16>(t.size()));
-        u8(0x01);  // characters stored in two bytes
-        for (QChar c : t)
-            u16(c.unicode());
-    }
-    QByteArray dados;
-
-private:
-    template <typename T>
-    void anexar(T v)
-    {
-        char d[sizeof(T)];
-        qToLittleEndian(v, d);
-        dados.append(d, sizeof(T));
-    }
-};
+    contagemCurta ? b.u8(static_cast<quint8>(t.size())) : b.u16(static_cast<quint16>(t.size()));
+    b.u8(0x01);  // characters stored in two bytes
+    for (QChar c : t)
+        b.u16(c.unicode());
+}
 
 class Fluxo : public Bytes
 {
@@ -150,7 +133,7 @@ Bytes fonte(bool negrito, quint16 cor)
     b.u8(2);   // family: swiss
     b.u8(0);   // character set
     b.u8(0);
-    b.texto(QStringLiteral("Arial"), true);
+    texto(b, QStringLiteral("Arial"), true);
     return b;
 }
 
@@ -308,7 +291,7 @@ QByteArray arquivoXls(const Planilha& planilha)
         fluxo.registro(FONT, f);
     b = Bytes();
     b.u16(FormatoDataProprio);
-    b.texto(QString::fromLatin1(Planilha::FormatoData), false);
+    texto(b, QString::fromLatin1(Planilha::FormatoData), false);
     fluxo.registro(FORMAT, b);
     for (int i = 0; i < XfsDeEstilo; ++i)
         fluxo.registro(XF, xfDeEstilo(i == 0));
@@ -326,7 +309,7 @@ QByteArray arquivoXls(const Planilha& planilha)
     b.u32(0);  // where the sheet starts, filled in below
     b.u8(0);   // visible
     b.u8(0);   // a worksheet
-    b.texto(QStringLiteral("Planilha1"), true);
+    texto(b, QStringLiteral("Planilha1"), true);
     fluxo.registro(BOUNDSHEET, b);
     tabelaDeTextos(fluxo, textos, usos);
     fluxo.registro(EOF_, Bytes());
