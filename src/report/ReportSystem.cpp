@@ -40,12 +40,14 @@ private:
     QProgressDialog dialog_;
 };
 
-void setUp(QPrinter& printer, const ReportSettings& settings)
+// The printer and the preview print on A4 in the report's own orientation, the whole sheet
+// addressable: the report places its own margins.
+void setUp(QPrinter& printer, const ReportSettings& settings, QPageLayout::Orientation orientation)
 {
     printer.setDocName(QStringLiteral("ReportPrinter Report"));
     printer.setCopyCount(settings.copies);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), settings.orientation, QMarginsF()));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
 }
 
 } // namespace
@@ -62,27 +64,17 @@ void ReportSystem::execute(const std::function<void(ReportCanvas&)>& onPrint)
     const ReportDocument document = canvas.takeDocument();
     const PageProgress printing = status.reporter(QStringLiteral("Printing page %p"));
 
-    switch (choice->destination) {
-    case OutputChoice::Destination::File:
+    if (choice->destination == OutputChoice::Destination::File) {
         saveReport(document, choice->format, choice->fileName, printing);
-        break;
-    case OutputChoice::Destination::Printer: {
-        QPrinter printer(QPrinter::HighResolution);
-        setUp(printer, settings);
-        printer.setPageOrientation(document.orientation);
-        status.hide();
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, settings, document.orientation);
+    status.hide();
+    if (choice->destination == OutputChoice::Destination::Printer) {
         if (ReportUi::current().choosePrinter(printer))
             paintReport(document, printer, printing);
-        break;
-    }
-    case OutputChoice::Destination::Preview: {
-        QPrinter printer(QPrinter::HighResolution);
-        setUp(printer, settings);
-        printer.setPageOrientation(document.orientation);
-        status.hide();
-        ReportUi::current().preview(printer, settings.previewMaximized,
-                                    [&document](QPrinter& p) { paintReport(document, p); });
-        break;
-    }
+    } else {
+        ReportUi::current().preview(printer, settings.previewMaximized, [&document](QPrinter& p) { paintReport(document, p); });
     }
 }
