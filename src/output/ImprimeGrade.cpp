@@ -99,7 +99,6 @@ void imprimirLinha(ReportCanvas& canvas, const ClientDataSet& dados, const Layou
 
 void configurarImpressoraListagem(ReportSettings& ajuste)
 {
-    ajuste.marginBottom = 0.25;
     ajuste.marginLeft = 0.5;
     ajuste.marginTop = 0.5;
     ajuste.unitsPerInch = 2.5;

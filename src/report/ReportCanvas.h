@@ -25,7 +25,6 @@ public:
     void setFont(const QString& face, double size);
     void setBold(bool on);
     void setUnderline(bool on);
-    const ReportFont& font() const { return font_; }
 
     void printLeft(double x, const QString& text);
     // Prints at the current position and moves it past the text.

@@ -5,15 +5,13 @@
 
 class ReportCanvas;
 
-// How a report is laid out and printed. Margins are in layout units, read with the units per
-// inch in force when the report runs.
+// How a report is laid out and printed. The margins place the first line, in layout units read
+// with the units per inch in force when the report runs; a report breaks its own pages.
 struct ReportSettings
 {
     double unitsPerInch = 1;
     double marginLeft = 0.25;
     double marginTop = 0.25;
-    double marginRight = 0.25;
-    double marginBottom = 0.25;
     int copies = 1;
     bool previewMaximized = false;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
