@@ -6,10 +6,9 @@
 //  * one refresh of the four totals, against the four statements that compare date texts.
 // Prints figures: the median of several rounds, each work alternating with its floor, wall and
 // processor time.
-#include "ConexaoFirebird.h"
+#include "ContasBench.h"
 #include "Cronometro.h"
 #include "Dinheiro.h"
-#include "Esquema.h"
 #include "GeracaoMensal.h"
 #include "TotaisPagar.h"
 #include "UDM.h"
@@ -55,27 +54,14 @@ Conta contaNumero(int i, Distribuicao d)
     return {medido.addMonths(i % MesesNaTabela - 5), i % 3 != 0};
 }
 
-ParametrosConexao parametros(const QString& arquivo)
-{
-    ParametrosConexao p;
-    p.database = arquivo;
-    return p;
-}
-
 void preencher(const QString& arquivo, Distribuicao d)
 {
-    auto conexao = ConexaoFirebird::criarBanco(parametros(arquivo));
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    auto conexao = criarBancoVazio(arquivo);
     TransacaoFirebird t(*conexao);
-    ComandoFirebird conta = t.preparar(QStringLiteral(
-        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO, SITUACAO, COMPETENCIA)"
-        " values (?, 0, ?, ?, ?, ?, ?, ?, ?)"));
+    InsercaoContas contas(t);
     for (int i = 1; i <= Contas; ++i) {
         const Conta c = contaNumero(i, d);
-        const QDate vencimento = c.mes.addDays(i % 28);
-        conta.executar({i, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)), vencimento,
-                        c.paga ? QVariant(vencimento) : QVariant(), c.paga ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
-                        c.paga ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"), c.mes.toString(QStringLiteral("MM/yyyy"))});
+        contas.inserir(i, c.mes.addDays(i % 28), c.paga);
     }
     ComandoFirebird plano = t.preparar(QStringLiteral(
         "insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES, SITUACAO) values (?, ?, ?, ?, ?, ?)"));
@@ -94,13 +80,12 @@ void linha(const char* nome, const Comparacao& c)
 // Opening the window on the measured month and one totals refresh, each against its floor.
 void medirMes(const QString& arquivo, const char* tabela)
 {
-    auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
+    auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(arquivo));
     conexao->executar(QStringLiteral("delete from DADOSCORR"));
     conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {MesMedido});
     TDM dm;
     DM = &dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    dm.SQLConnection1.conexao();  // attached outside the timers
+    ligar(dm, arquivo);
     Competencia = MesMedido;
 
     // Opening the window on a month of 5,000, against the driver's fetch of the same rows.
@@ -153,11 +138,10 @@ int main(int argc, char* argv[])
 
     {
         // Generation into an empty month, against the same rows inserted by the driver alone.
-        auto conexao = ConexaoFirebird::anexar(parametros(comoCresce));
+        auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(comoCresce));
         TDM dm;
         DM = &dm;
-        dm.SQLConnection1.definirParametro(QStringLiteral("Database"), comoCresce);
-        dm.SQLConnection1.conexao();
+        ligar(dm, comoCresce);
         const QString vazio = QStringLiteral("03/2030");
         const auto limparMes = [&] { conexao->executar(QStringLiteral("delete from CTAPAGAR where COMPETENCIA = ?"), {vazio}); };
         const Comparacao geracao = comparar(Rodadas, limparMes, [&] { gerarDespesasDoMes(dm, vazio); }, [&] {

@@ -5,9 +5,8 @@
 // Prints the median of a few rounds, wall and processor time; run with --sem-milhao to skip the
 // large table (it takes a while to fill).
 #include "Cartoes.h"
-#include "ConexaoFirebird.h"
+#include "ContasBench.h"
 #include "Cronometro.h"
-#include "Esquema.h"
 #include "UDM.h"
 #include "UnitCtaReceber.h"
 #include "ValoresGlobais.h"
@@ -25,18 +24,10 @@ constexpr int Rodadas = 3;
 const QString Mes = QStringLiteral("03/2025");
 const QDate Inicio(2025, 3, 1);
 
-ParametrosConexao parametros(const QString& arquivo)
-{
-    ParametrosConexao p;
-    p.database = arquivo;
-    return p;
-}
-
 // The payment forms, and the month's payments with their orders, filled on the server.
 void criar(const QString& arquivo, int noMes)
 {
-    auto conexao = ConexaoFirebird::criarBanco(parametros(arquivo));
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    auto conexao = criarBancoVazio(arquivo);
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (1, 'VISA CREDITO', '30', 0, 3, 'S')"));
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (2, 'VISA 3', '30', 3, 4, 'S')"));
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (3, 'DINHEIRO', '0', 0, 0, 'N')"));
@@ -56,7 +47,7 @@ void criar(const QString& arquivo, int noMes)
 // program's limit on a call the server takes long to answer.
 void acrescentarOutrosMeses(const QString& arquivo, int quantos)
 {
-    auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
+    auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(arquivo));
     constexpr int Bloco = 50000;
     for (int primeiro = 1; primeiro <= quantos; primeiro += Bloco)
         conexao->executar(QStringLiteral(
@@ -108,7 +99,6 @@ void piso(ConexaoFirebird& conexao)
     t.commit();
 }
 
-
 struct Medida
 {
     Tempo janela;
@@ -117,11 +107,10 @@ struct Medida
 
 Medida abrirMes(const QString& arquivo)
 {
-    auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
+    auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(arquivo));
     TDM dm;
     DM = &dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    dm.SQLConnection1.conexao();
+    ligar(dm, arquivo);
     conexao->executar(QStringLiteral("delete from DADOSCORR"));
     conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {Mes});
     Medida m;

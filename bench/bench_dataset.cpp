@@ -29,12 +29,6 @@ struct Execucao
     qint64 contagem = 0;
 };
 
-void ligar(TDM& dm, const QString& arquivo)
-{
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    dm.SQLConnection1.conexao();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -45,9 +39,7 @@ int main(int argc, char* argv[])
     criarContasAPagar(arquivo, Linhas);
 
     LeituraCliente cliente(arquivo);
-    ParametrosConexao p;
-    p.database = arquivo;
-    auto conexao = ConexaoFirebird::anexar(p);
+    auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(arquivo));
     TDM dm;
     ligar(dm, arquivo);
     TDM dmGrade;

@@ -1,8 +1,7 @@
 // A 90-day cash-flow forecast over a table of 1,000,000 payments (ten years of a store) and
 // 100,000 payables: the range queries and the day sums, median of a few rounds.
-#include "ConexaoFirebird.h"
+#include "ContasBench.h"
 #include "Cronometro.h"
-#include "Esquema.h"
 #include "FluxoCaixa.h"
 #include "UDM.h"
 
@@ -19,10 +18,7 @@ constexpr int Bloco = 50000;  // each statement short enough for the limit on a 
 
 void preencher(const QString& arquivo)
 {
-    ParametrosConexao p;
-    p.database = arquivo;
-    auto conexao = ConexaoFirebird::criarBanco(p);
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    auto conexao = criarBancoVazio(arquivo);
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (1, 'VISA CREDITO', '30', 0, 3, 'S')"));
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (2, 'VISA 3', '30', 3, 4, 'S')"));
     for (int primeiro = 1; primeiro <= Pagamentos; primeiro += Bloco)
@@ -58,8 +54,7 @@ int main(int argc, char* argv[])
     const QString arquivo = pasta.filePath(QStringLiteral("fluxo.fdb"));
     preencher(arquivo);
     TDM dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    dm.SQLConnection1.conexao();
+    ligar(dm, arquivo);
 
     const QDate inicio(2026, 12, 1);
     const QDate fim = inicio.addDays(89);

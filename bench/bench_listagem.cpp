@@ -2,10 +2,8 @@
 // and to plain text: the whole run, from the click to the closed file. Goal: 10,000 rows in
 // under 3 s, and the time growing in step with the rows (a 10,000/1,000 ratio near 10).
 // Prints the median of a few rounds, wall and processor time.
-#include "ConexaoFirebird.h"
+#include "ContasBench.h"
 #include "Cronometro.h"
-#include "Dinheiro.h"
-#include "Esquema.h"
 #include "ReportUi.h"
 #include "UDM.h"
 #include "UnitCtaPagar.h"
@@ -36,23 +34,12 @@ public:
 // A month of payables entered by hand (no chart row), one due each day of the month, two in three paid.
 void preencher(const QString& arquivo, int linhas)
 {
-    ParametrosConexao p;
-    p.database = arquivo;
-    auto conexao = ConexaoFirebird::criarBanco(p);
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    auto conexao = criarBancoVazio(arquivo);
     TransacaoFirebird t(*conexao);
-    ComandoFirebird conta = t.preparar(QStringLiteral(
-        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO, SITUACAO, COMPETENCIA)"
-        " values (?, 0, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 1; i <= linhas; ++i) {
-        const QDate vencimento(2025, 1, i % 31 + 1);
-        const bool paga = i % 3 != 0;
-        conta.executar({i, QStringLiteral("Despesa número %1").arg(i), QVariant::fromValue(Dinheiro::deCentavos(i * 37)), vencimento,
-                        paga ? QVariant(vencimento) : QVariant(), paga ? QVariant::fromValue(Dinheiro::deCentavos(i * 37)) : QVariant(),
-                        paga ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"), Mes});
-    }
-    ComandoFirebird mes = t.preparar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"));
-    mes.executar({Mes});
+    InsercaoContas contas(t);
+    for (int i = 1; i <= linhas; ++i)
+        contas.inserir(i, QDate(2025, 1, i % 31 + 1), i % 3 != 0);
+    t.executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {Mes});
     t.commit();
 }
 
@@ -68,7 +55,7 @@ Medida medirMes(int linhas, const QString& pasta)
     preencher(arquivo, linhas);
     TDM dm;
     DM = &dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
+    ligar(dm, arquivo);
     Competencia = Mes;
     Medida medida;
     {

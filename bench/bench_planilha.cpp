@@ -1,12 +1,11 @@
 // Exporting the payables and the receivables grids to a spreadsheet, .xlsx and .xls, with months
 // of 1,000 and 10,000 rows to show how the time grows with the rows. Prints the median of a few
 // rounds, wall and processor time, and the file's size.
-#include "ConexaoFirebird.h"
+#include "ContasBench.h"
 #include "Cronometro.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "Dinheiro.h"
-#include "Esquema.h"
 #include "GridToExcelFile.h"
 #include "UDM.h"
 #include "UnitCtaPagar.h"
@@ -42,22 +41,12 @@ public:
     void erro(const QString& texto, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
 };
 
-ParametrosConexao parametros(const QString& arquivo)
-{
-    ParametrosConexao p;
-    p.database = arquivo;
-    return p;
-}
-
 // A month of payables and a month of cash receipts of each size: 06/2025 and 06/2010 hold the first size, 07 the second.
 void preencher(const QString& arquivo)
 {
-    auto conexao = ConexaoFirebird::criarBanco(parametros(arquivo));
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    auto conexao = criarBancoVazio(arquivo);
     TransacaoFirebird t(*conexao);
-    ComandoFirebird conta = t.preparar(QStringLiteral(
-        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO, SITUACAO, COMPETENCIA)"
-        " values (?, 0, ?, ?, ?, ?, ?, ?, ?)"));
+    InsercaoContas contas(t);
     ComandoFirebird pedido = t.preparar(QStringLiteral(
         "insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) values ('01', ?, ?, ?, 'Pedido', 'Rita')"));
     ComandoFirebird pagamento = t.preparar(QStringLiteral(
@@ -69,11 +58,8 @@ void preencher(const QString& arquivo)
         for (int i = 0; i < Tamanhos[m]; ++i) {
             ++codigo;
             const bool paga = i % 3 != 0;
-            const QDate vencimento(2025, 6 + m, i % 28 + 1);
+            contas.inserir(codigo, QDate(2025, 6 + m, i % 28 + 1), paga);
             const QVariant valor = QVariant::fromValue(Dinheiro::deCentavos(codigo * 37));
-            conta.executar({codigo, QStringLiteral("Despesa número %1").arg(codigo), valor, vencimento, paga ? QVariant(vencimento) : QVariant(),
-                            paga ? valor : QVariant(), paga ? QStringLiteral("Pago") : QStringLiteral("Aguardar atualização"),
-                            vencimento.toString(QStringLiteral("MM/yyyy"))});
             const QDate venda(2010, 6 + m, i % 28 + 1);
             pedido.executar({codigo, venda, QStringLiteral("Cliente %1").arg(codigo)});
             pagamento.executar({codigo, codigo, valor, venda, paga ? QVariant(venda) : QVariant(), paga ? valor : QVariant()});
@@ -81,7 +67,6 @@ void preencher(const QString& arquivo)
     }
     t.commit();
 }
-
 
 } // namespace
 
@@ -93,11 +78,10 @@ int main(int argc, char* argv[])
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("bench.fdb"));
     preencher(arquivo);
-    auto conexao = ConexaoFirebird::anexar(parametros(arquivo));
+    auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(arquivo));
     TDM dm;
     DM = &dm;
-    dm.SQLConnection1.definirParametro(QStringLiteral("Database"), arquivo);
-    dm.SQLConnection1.conexao();
+    ligar(dm, arquivo);
     DialogosBench dialogos;
     Dialogos::instalar(&dialogos);
 
