@@ -3,11 +3,8 @@
 // breaks and tabs. Nothing may run as SQL (a canary table survives), nothing may crash, and
 // nothing may be stored cut or altered without the user seeing it: what the cell shows is what
 // the server holds, or the user is told why it was refused.
-#include "BancoTeste.h"
-#include "DBGrid.h"
-#include "DialogosGravados.h"
-#include "UDM.h"
 #include "DBEdit.h"
+#include "JanelaTeste.h"
 #include "UnitCtaPagar.h"
 #include "UnitCtaReceber.h"
 #include "UnitPlanoCT.h"
@@ -26,6 +23,12 @@
 namespace {
 
 const QString Canario = QStringLiteral("create table CANARIO (VIVO integer)");
+
+// The rows a test prepares, after a canary table that any SQL run from a text would drop.
+QStringList comCanario(const QStringList& preparo)
+{
+    return QStringList{Canario, QStringLiteral("insert into CANARIO values (1)")} + preparo;
+}
 
 QString longo(int n)
 {
@@ -112,90 +115,59 @@ QStringList linhaNoServidor(const BancoTeste& banco, const QString& sql)
 void TesteEntradas::celulasDoPlano()
 {
     QFETCH(QString, texto);
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
-                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, OBSERVACOES) values (1, 'Aluguel', 'nada')")});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    {
-        TFormPlanoCT janela;
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        // Description and remarks.
-        colarNasCelulasEFechar(janela, *janela.DBGrid1, {2, 8}, texto,
-                               [&] { return linhaNoServidor(banco, QStringLiteral("select DESPESA, OBSERVACOES from PLANODECONTAS")); },
-                               dialogos);
-        QCOMPARE(canariosVivos(banco), 1);
-    }
-    DM = nullptr;
+    JanelaTeste<TFormPlanoCT> j(
+        comCanario({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, OBSERVACOES) values (1, 'Aluguel', 'nada')")}),
+        QStringLiteral("03/2024"));
+    QVERIFY(j.ativa());
+    // Description and remarks.
+    colarNasCelulasEFechar(*j.janela, j.grade(), {2, 8}, texto,
+                           [&] { return linhaNoServidor(j.banco, QStringLiteral("select DESPESA, OBSERVACOES from PLANODECONTAS")); },
+                           j.dialogos);
+    QCOMPARE(canariosVivos(j.banco), 1);
 }
 
 void TesteEntradas::celulasDoContasAPagar()
 {
     QFETCH(QString, texto);
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
-                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2024')"),
-                    QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, OBSERVACOES, VALOR, VENCIMENTO, COMPETENCIA) "
-                                   "values (1, 0, 'Aluguel', 'nada', 100, '2024-03-10', '03/2024')")});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    Competencia = QStringLiteral("03/2024");
-    {
-        TFormCtaPagar janela;
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        // Description and remarks.
-        colarNasCelulasEFechar(janela, *janela.DBGrid1, {1, 6}, texto,
-                               [&] { return linhaNoServidor(banco, QStringLiteral("select DESCRICAO, OBSERVACOES from CTAPAGAR")); },
-                               dialogos);
-        QCOMPARE(canariosVivos(banco), 1);
-    }
-    DM = nullptr;
+    JanelaTeste<TFormCtaPagar> j(
+        comCanario({QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, OBSERVACOES, VALOR, VENCIMENTO, COMPETENCIA) "
+                                   "values (1, 0, 'Aluguel', 'nada', 100, '2024-03-10', '03/2024')")}),
+        QStringLiteral("03/2024"));
+    QVERIFY(j.ativa());
+    // Description and remarks.
+    colarNasCelulasEFechar(*j.janela, j.grade(), {1, 6}, texto,
+                           [&] { return linhaNoServidor(j.banco, QStringLiteral("select DESCRICAO, OBSERVACOES from CTAPAGAR")); },
+                           j.dialogos);
+    QCOMPARE(canariosVivos(j.banco), 1);
 }
 
 void TesteEntradas::painelNovaDespesa()
 {
     QFETCH(QString, texto);
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
-                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2024')")});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    Competencia = QStringLiteral("03/2024");
-    {
-        TFormCtaPagar janela;
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        janela.BitBtn7->click();
-        // Pasted into the description and the remarks: each box keeps what fits its column.
-        QApplication::clipboard()->setText(texto);
-        for (DBEdit* caixa : {janela.DBEdit1, janela.DBEdit6}) {
-            caixa->setFocus();
-            QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
-        }
-        const QStringList mostrados{janela.DBEdit1->text(), janela.DBEdit6->text()};
-        janela.BitBtn8->click();
-        const auto linhas = banco.conectar()->consultar(QStringLiteral("select DESCRICAO, OBSERVACOES from CTAPAGAR")).linhas;
-        if (dialogos.textos.isEmpty()) {
-            QCOMPARE(linhas.size(), 1);
-            QCOMPARE((QStringList{linhas.at(0).at(0).toString(), linhas.at(0).at(1).toString()}), mostrados);
-        } else {
-            // Refused: nothing stored, the panel still open with what was typed, and the reason.
-            QVERIFY(linhas.isEmpty());
-            QVERIFY(janela.Painel_Incluir_Despesa->isVisible());
-            QCOMPARE(janela.DBEdit1->text(), mostrados.at(0));
-            QVERIFY2(dialogos.textos.first().contains(QStringLiteral("não aceita")), qPrintable(dialogos.textos.first()));
-        }
-        QCOMPARE(canariosVivos(banco), 1);
+    JanelaTeste<TFormCtaPagar> j(comCanario({}), QStringLiteral("03/2024"));
+    QVERIFY(j.ativa());
+    TFormCtaPagar& janela = *j.janela;
+    janela.BitBtn7->click();
+    // Pasted into the description and the remarks: each box keeps what fits its column.
+    QApplication::clipboard()->setText(texto);
+    for (DBEdit* caixa : {janela.DBEdit1, janela.DBEdit6}) {
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
     }
-    DM = nullptr;
+    const QStringList mostrados{janela.DBEdit1->text(), janela.DBEdit6->text()};
+    janela.BitBtn8->click();
+    const auto linhas = j.banco.conectar()->consultar(QStringLiteral("select DESCRICAO, OBSERVACOES from CTAPAGAR")).linhas;
+    if (j.dialogos.textos.isEmpty()) {
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE((QStringList{linhas.at(0).at(0).toString(), linhas.at(0).at(1).toString()}), mostrados);
+    } else {
+        // Refused: nothing stored, the panel still open with what was typed, and the reason.
+        QVERIFY(linhas.isEmpty());
+        QVERIFY(janela.Painel_Incluir_Despesa->isVisible());
+        QCOMPARE(janela.DBEdit1->text(), mostrados.at(0));
+        QVERIFY2(j.dialogos.textos.first().contains(QStringLiteral("não aceita")), qPrintable(j.dialogos.textos.first()));
+    }
+    QCOMPARE(canariosVivos(j.banco), 1);
 }
 
 void TesteEntradas::filtrosDoContasAReceber()
@@ -203,8 +175,7 @@ void TesteEntradas::filtrosDoContasAReceber()
     QFETCH(QString, texto);
     DialogosGravados dialogos;
     BancoTeste banco;
-    banco.executar({Canario, QStringLiteral("insert into CANARIO values (1)"),
-                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2010')")});
+    banco.executar(comCanario({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2010')")}));
     // The value stored as the sales program would store it, when the code page can hold it.
     try {
         auto conexao = banco.conectar();
