@@ -44,10 +44,7 @@ void servidorSemBanco()
 // The users of the main database on the server, as a station attaches to it.
 int usuariosNoServidor()
 {
-    ParametrosConexao p;
-    p.database = ServidorTeste::databasePrincipal();
-    p.senha = QStringLiteral("chavebase");
-    return ConexaoFirebird::anexar(p)->consultar(QStringLiteral("select count(*) from USUARIOS")).linhas.at(0).at(0).toInt();
+    return ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal())->consultar(QStringLiteral("select count(*) from USUARIOS")).linhas.at(0).at(0).toInt();
 }
 
 const QString LinhaAlias = QStringLiteral("C:\\quintara\\dados\\quintara.bd = /var/lib/firebird/3.0/data/quintara.fdb");

@@ -15,13 +15,7 @@
 
 namespace {
 
-ParametrosConexao parametrosPrincipal()
-{
-    ParametrosConexao p;
-    p.database = ServidorTeste::databasePrincipal();
-    p.senha = QStringLiteral("chavebase");
-    return p;
-}
+using ServidorTeste::parametrosPrincipal;
 
 void executar(const QStringList& comandos)
 {
