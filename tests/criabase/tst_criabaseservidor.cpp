@@ -5,8 +5,6 @@
 #include "ConexaoFirebird.h"
 #include "ServidorTeste.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,18 +31,14 @@ Execucao criabase(const QStringList& argumentos, const QStringList& ambiente)
     return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError())};
 }
 
-// The server without the main database, as a new server is before the tool runs.
-void servidorSemBanco()
-{
-    ServidorTeste::parar();
-    QFile::remove(QDir(qEnvironmentVariable("QUINTARA_SERVIDOR_TESTE_PASTA")).filePath(QStringLiteral("dados/quintara.fdb")));
-    ServidorTeste::iniciar();
-}
-
 // The users of the main database on the server, as a station attaches to it.
 int usuariosNoServidor()
 {
-    return ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal())->consultar(QStringLiteral("select count(*) from USUARIOS")).linhas.at(0).at(0).toInt();
+    return ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal())
+        ->consultar(QStringLiteral("select count(*) from USUARIOS"))
+        .linhas.at(0)
+        .at(0)
+        .toInt();
 }
 
 const QString LinhaAlias = QStringLiteral("C:\\quintara\\dados\\quintara.bd = /var/lib/firebird/3.0/data/quintara.fdb");
@@ -65,7 +59,7 @@ private slots:
 void TesteCriaBaseServidor::init()
 {
     EXIGIR_SERVIDOR_TESTE();
-    servidorSemBanco();
+    ServidorTeste::removerBancoPrincipal();
 }
 
 void TesteCriaBaseServidor::cleanup()
