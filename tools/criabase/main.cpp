@@ -61,15 +61,21 @@ struct Credenciais
 {
     QString usuario;
     QString senha;
+
+    // The connection to the database as this user.
+    ParametrosConexao para(const QString& database) const
+    {
+        ParametrosConexao parametros;
+        parametros.database = database;
+        parametros.usuario = usuario;
+        parametros.senha = senha;
+        return parametros;
+    }
 };
 
 std::unique_ptr<ConexaoFirebird> criarBanco(const QString& database, const QStringList& ddl, const Credenciais& credenciais)
 {
-    ParametrosConexao parametros;
-    parametros.database = database;
-    parametros.usuario = credenciais.usuario;
-    parametros.senha = credenciais.senha;
-    auto conexao = ConexaoFirebird::criarBanco(parametros);
+    auto conexao = ConexaoFirebird::criarBanco(credenciais.para(database));
     aplicarEsquema(*conexao, ddl);
     return conexao;
 }
@@ -83,12 +89,8 @@ QString linhaAlias()
 
 bool existeNoServidor(const QString& database, const Credenciais& credenciais)
 {
-    ParametrosConexao parametros;
-    parametros.database = database;
-    parametros.usuario = credenciais.usuario;
-    parametros.senha = credenciais.senha;
     try {
-        ConexaoFirebird::anexar(parametros);
+        ConexaoFirebird::anexar(credenciais.para(database));
         return true;
     } catch (const ErroPrograma&) {
         return false;
