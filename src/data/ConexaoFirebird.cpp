@@ -166,6 +166,7 @@ Firebird::IXpbBuilder* dpbBasico(ThrowStatusWrapper* status, ClienteFirebird& cl
     dpb->insertString(status, isc_dpb_user_name, p.usuario.toUtf8().constData());
     dpb->insertString(status, isc_dpb_password, p.senha.toUtf8().constData());
     dpb->insertString(status, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(status, isc_dpb_connect_timeout, LimitesEspera::atuais().conexao);
     return dpb;
 }
 
@@ -226,7 +227,6 @@ Firebird::IAttachment* anexarBanco(ClienteFirebird& cliente, const ParametrosCon
     Status status(cliente);
     return anexando(cliente, [&] {
         const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
-        dpb->insertInt(status.ptr(), isc_dpb_connect_timeout, LimitesEspera::atuais().conexao);
         const QByteArray destino = destinoDoDatabase(parametros.database).toUtf8();
         return cliente.provider()->attachDatabase(status.ptr(), destino.constData(),
                                                   dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
@@ -250,7 +250,6 @@ std::unique_ptr<ConexaoFirebird> ConexaoFirebird::criarBanco(const ParametrosCon
     Status status(cliente);
     return anexando(cliente, [&] {
         const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
-        dpb->insertInt(status.ptr(), isc_dpb_connect_timeout, LimitesEspera::atuais().conexao);
         dpb->insertInt(status.ptr(), isc_dpb_sql_dialect, Dialeto);
         dpb->insertInt(status.ptr(), isc_dpb_page_size, 8192);
         dpb->insertString(status.ptr(), isc_dpb_set_db_charset, "WIN1252");
