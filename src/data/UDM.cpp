@@ -11,7 +11,6 @@
 
 #include <QFile>
 
-
 TDM* DM = nullptr;
 
 namespace {
@@ -126,16 +125,16 @@ TDM::TDM(QObject* parent)
     PlanoCT.AfterInsert = [this] { PlanoCTAfterInsert(); };
     ContasP.AfterInsert = [this] { ContasPAfterInsert(); };
     CtaReceber.AfterInsert = [this] { CtaReceberAfterInsert(); };
-    for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber})
+    for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber}) {
+        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado, true); };
         gravado->AfterDelete = [this, gravado] { aplicarEAtualizar(*gravado, false); };
+    }
     // Deleting the last payable leaves no row to move to: the totals follow all the same.
     ContasP.AfterDelete = [this] {
         aplicarEAtualizar(ContasP, false);
         if (ContasP.isEmpty())
             AtualizaTotaisPagar();
     };
-    for (ClientDataSet* gravado : {&PlanoCT, &DadosCorr, &CtaReceber})
-        gravado->AfterPost = [this, gravado] { aplicarEAtualizar(*gravado, true); };
     // A payable's post is followed by the totals as well.
     ContasP.AfterPost = [this] {
         aplicarEAtualizar(ContasP, true);
