@@ -44,6 +44,14 @@ QStringList planoNoServidor(const BancoTeste& banco)
     return linhas;
 }
 
+// Two chart rows, and a rule of the server's own that refuses a day of month beyond 31.
+QStringList planoComDiaValido()
+{
+    return {QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
+            QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)"),
+            QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")};
+}
+
 // Runs one step of a sequence: "open", "insert", "set DESPESA=x", "set DESPESA=" (NULL) ...
 void passo(ClientDataSet& ds, const QString& p)
 {
@@ -414,9 +422,7 @@ void TesteClientDataSet::mudarALista()
     QFETCH(QString, atual);
 
     BancoTeste banco;
-    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
-                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)"),
-                    QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")});
+    banco.executar(planoComDiaValido());
     TDM dm;
     banco.ligar(dm);
     const QString porDescricao = QStringLiteral("select * from PLANODECONTAS order by DESPESA");
@@ -454,9 +460,7 @@ void TesteClientDataSet::mudarALista()
 void TesteClientDataSet::recusaNomeiaSuaLinha()
 {
     BancoTeste banco;
-    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (1, 'Aluguel', 5)"),
-                    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO) values (2, 'Luz', 10)"),
-                    QStringLiteral("alter table PLANODECONTAS add constraint DIA_VALIDO check (DIAVENCIMENTO between 1 and 31)")});
+    banco.executar(planoComDiaValido());
     TDM dm;
     banco.ligar(dm);
     dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT"));
