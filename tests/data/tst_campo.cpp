@@ -4,6 +4,15 @@
 #include <QDate>
 #include <QTest>
 
+namespace {
+
+QVariant reais(qint64 centavos)
+{
+    return QVariant::fromValue(Dinheiro::deCentavos(centavos));
+}
+
+} // namespace
+
 class TesteCampo : public QObject
 {
     Q_OBJECT
@@ -24,7 +33,6 @@ void TesteCampo::textoExibicao_data()
 
     const QVariant marco = QDate(2026, 3, 5);
     const QVariant dezembro = QDate(1999, 12, 31);
-    const auto reais = [](qint64 centavos) { return QVariant::fromValue(Dinheiro::deCentavos(centavos)); };
     QTest::newRow("data curta") << TipoCampo::Data << "" << "dd/mm/yy" << marco << "05/03/26";
     QTest::newRow("data curta de outro século") << TipoCampo::Data << "dd/mm/yyyy" << "dd/mm/yy" << dezembro << "31/12/99";
     QTest::newRow("data sem formato") << TipoCampo::Data << "dd/mm/yy" << "" << marco << "05/03/2026";
@@ -68,7 +76,6 @@ void TesteCampo::textosDeListagemEPlanilha_data()
     QTest::addColumn<QString>("listagem");
     QTest::addColumn<QString>("simples");
 
-    const auto reais = [](qint64 centavos) { return QVariant::fromValue(Dinheiro::deCentavos(centavos)); };
     QTest::newRow("data: forma curta com o ano inteiro") << TipoCampo::Data << "dd/mm/yy" << QVariant(QDate(2024, 3, 5))
                                                          << "05/03/2024" << "05/03/2024";
     QTest::newRow("96,00") << TipoCampo::Dinheiro << "##,##0.00" << reais(9600) << "96,00" << "96";
