@@ -2,6 +2,7 @@
 #include "DBGrid.h"
 #include "DialogosGravados.h"
 #include "ErroBanco.h"
+#include "JanelaTeste.h"
 #include "UDM.h"
 #include "UnitPlanoCT.h"
 
@@ -21,34 +22,22 @@ constexpr int ColunaDia = 4;
 constexpr int ColunaObservacoes = 8;
 constexpr int ColunaDataInicio = 9;
 
+const QStringList TresDespesas{
+    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, GRUPODESP, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) "
+                   "values (1, 'Ocupação', 'Aluguel', 5, 4500)"),
+    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, GRUPODESP, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) "
+                   "values (2, 'Utilidades', 'Luz', 20, 300.50)"),
+    QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, GRUPODESP, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) "
+                   "values (3, 'Impostos', 'DAS', 10, 5230.75)"),
+};
+
 // A chart of three rows, the data module and the window, shown.
-struct Janela
+struct Janela : JanelaTeste<TFormPlanoCT>
 {
     explicit Janela(const QStringList& preparo = {})
+        : JanelaTeste(TresDespesas + preparo, QStringLiteral("03/2026"))
     {
-        banco.executar({
-            QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, GRUPODESP, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) "
-                           "values (1, 'Ocupação', 'Aluguel', 5, 4500)"),
-            QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, GRUPODESP, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) "
-                           "values (2, 'Utilidades', 'Luz', 20, 300.50)"),
-            QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, GRUPODESP, DESPESA, DIAVENCIMENTO, VALORMEDIO12MESES) "
-                           "values (3, 'Impostos', 'DAS', 10, 5230.75)"),
-        });
-        banco.executar(preparo);
-        banco.ligar(dm);
-        DM = &dm;
-        janela = std::make_unique<TFormPlanoCT>();
-        janela->show();
-        janela->activateWindow();
     }
-    // Checked in the test itself: a failed check in a constructor would only leave it.
-    bool ativa() { return QTest::qWaitForWindowActive(janela.get()); }
-    ~Janela()
-    {
-        janela.reset();
-        DM = nullptr;
-    }
-    DBGrid& grade() { return *janela->DBGrid1; }
     QList<int> codigosNaGrade()
     {
         QList<int> codigos;
@@ -73,11 +62,6 @@ struct Janela
             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(letra), Qt::NoModifier);
     }
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
-
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    TDM dm;
-    std::unique_ptr<TFormPlanoCT> janela;
 };
 
 } // namespace
