@@ -1,5 +1,6 @@
 #include "UnitPlanoCT.h"
 
+#include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "Dialogos.h"
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* botaoOrdem(QWidget* pai, const char* nome, const QString& texto, const char* cor)
-{
-    auto* botao = new QPushButton(texto, pai);
-    botao->setObjectName(QLatin1String(nome));
-    botao->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; padding: 4px 12px;").arg(QLatin1String(cor)));
-    botao->setAutoDefault(false);
-    return botao;
-}
 
 const QStringList FormasPagamento = {
     QStringLiteral("Boleto"), QStringLiteral("Depósito em conta"), QStringLiteral("Débito automático"), QStringLiteral("Em dinheiro")};
@@ -43,21 +35,18 @@ TFormPlanoCT::TFormPlanoCT(QWidget* parent)
     setObjectName(QStringLiteral("FormPlanoCT"));
     setWindowTitle(QStringLiteral(" ZUK Administrativo - Plano de Contas"));
 
-    Label1 = new QLabel(QStringLiteral("Ordenar por"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    BitBtn3 = botaoOrdem(this, "BitBtn3", QStringLiteral("Dia Vencimento"), "navy");
-    BitBtn2 = botaoOrdem(this, "BitBtn2", QStringLiteral("Tipo Despesa"), "green");
-    BitBtn4 = botaoOrdem(this, "BitBtn4", QStringLiteral("Valor R$"), "maroon");
-    BitBtn5 = botaoOrdem(this, "BitBtn5", QStringLiteral("Código"), "purple");
+    Label1 = rotulo(this, "Label1", QStringLiteral("Ordenar por"));
+    BitBtn3 = botaoDeComando(this, "BitBtn3", QStringLiteral("Dia Vencimento"), QStringLiteral("color: navy;"));
+    BitBtn2 = botaoDeComando(this, "BitBtn2", QStringLiteral("Tipo Despesa"), QStringLiteral("color: green;"));
+    BitBtn4 = botaoDeComando(this, "BitBtn4", QStringLiteral("Valor R$"), QStringLiteral("color: maroon;"));
+    BitBtn5 = botaoDeComando(this, "BitBtn5", QStringLiteral("Código"), QStringLiteral("color: purple;"));
     DBNavigator1 = new DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    BitBtn1 = botaoOrdem(this, "BitBtn1", QStringLiteral("Sair"), "red");
+    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    Label2 = new QLabel(QStringLiteral("<Ins> Incluir             <Ctrl-Del> Excluir"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setTextFormat(Qt::PlainText);
+    Label2 = rotulo(this, "Label2", QStringLiteral("<Ins> Incluir             <Ctrl-Del> Excluir"));
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(Label1);
