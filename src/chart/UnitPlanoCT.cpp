@@ -3,8 +3,6 @@
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
-#include "Dialogos.h"
-#include "ErroPrograma.h"
 #include "GuardaErros.h"
 #include "UDM.h"
 
