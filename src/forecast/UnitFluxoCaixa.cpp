@@ -294,10 +294,10 @@ void TFormFluxoCaixa::mostrarGrafico()
         menor = std::min({menor, reais(d.saldo)});
         maior = std::max({maior, entrou, saiu, reais(d.saldo)});
     }
-    barras_ = new QBarSeries;
-    barras_->append(entradas);
-    barras_->append(saidas);
-    grafico->addSeries(barras_);
+    auto* barras = new QBarSeries;
+    barras->append(entradas);
+    barras->append(saidas);
+    grafico->addSeries(barras);
     grafico->addSeries(saldo);
     grafico->addSeries(zero);
     auto* eixoX = new QBarCategoryAxis;
@@ -317,7 +317,7 @@ void TFormFluxoCaixa::mostrarGrafico()
         serie->attachAxis(eixoY);
     }
     // Clicking a day's bar selects its row (the first row is the overdue one).
-    connect(barras_, &QBarSeries::clicked, this, [this](int indice) {
+    connect(barras, &QBarSeries::clicked, this, [this](int indice) {
         executarProtegido([this, indice] { Dias.moveTo(indice + 1); });
     });
 }

@@ -6,7 +6,6 @@
 #include "ReportSystem.h"
 
 class DBGrid;
-class QBarSeries;
 class QChartView;
 class QComboBox;
 class QDateEdit;
@@ -56,5 +55,4 @@ private:
 
     FluxoCaixa fluxo_;
     Dinheiro saldoInicial_;
-    QBarSeries* barras_ = nullptr;
 };
