@@ -1,15 +1,14 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DBGrid.h"
-#include "DialogosGravados.h"
 #include "FluxoCaixa.h"
+#include "JanelaTeste.h"
 #include "LeituraPlanilha.h"
 #include "PdfTexto.h"
 #include "ReportUiGravada.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
 #include "UnitFluxoCaixa.h"
-#include "ValoresGlobais.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -202,16 +201,9 @@ void TesteFluxoCaixa::periodoVazioMostraOSaldoInicial()
 void TesteFluxoCaixa::janela()
 {
     AmbienteTeste ambiente;
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    banco.executar({conta(1, QStringLiteral("1000"), QStringLiteral("2027-04-05"))});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    Competencia = QStringLiteral("04/2027");
     {
-        TFormFluxoCaixa w;
-        w.show();
+        JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("1000"), QStringLiteral("2027-04-05"))}, QStringLiteral("04/2027"));
+        TFormFluxoCaixa& w = *j.janela;
         QCOMPARE(w.EditInicio->date(), QDate(2027, 4, 1));
         QCOMPARE(w.fimDoPeriodo(), QDate(2027, 4, 30));
         QCOMPARE(w.EditSaldo->text(), QStringLiteral("0,00"));
@@ -232,13 +224,13 @@ void TesteFluxoCaixa::janela()
         QVERIFY(w.LabelNegativo->isHidden());
         w.EditSaldo->setText(QStringLiteral("1.5.5"));
         w.BotaoCalcular->click();
-        QCOMPARE(dialogos.textos, QStringList{"'1.5.5' is not a valid floating point value"});
+        QCOMPARE(j.dialogos.textos, QStringList{"'1.5.5' is not a valid floating point value"});
         QCOMPARE(w.EditSaldo->text(), QStringLiteral("1.500,00"));
         w.EditSaldo->setText(QStringLiteral("10'; delete from CTAPAGAR --"));
         w.BotaoCalcular->click();
-        QCOMPARE(dialogos.textos.size(), 2);
+        QCOMPARE(j.dialogos.textos.size(), 2);
         QCOMPARE(w.EditSaldo->text(), QStringLiteral("1.500,00"));
-        QCOMPARE(banco.conectar()->consultar(QStringLiteral("select count(*) from CTAPAGAR")).linhas.at(0).at(0).toInt(), 1);
+        QCOMPARE(j.banco.conectar()->consultar(QStringLiteral("select count(*) from CTAPAGAR")).linhas.at(0).at(0).toInt(), 1);
 
         // Sixty days from the start.
         w.ComboPeriodo->setCurrentIndex(2);
@@ -255,31 +247,26 @@ void TesteFluxoCaixa::janela()
         });
         emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(5, 0));
         QCOMPARE(detalhe, (QStringList{"05/04/2027", "A pagar", "Conta 1", "", "1.000,00", ""}));
+
+        // The balance is remembered for the next opening, in the user's settings, not the database.
+        j.janela.reset();
+        TFormFluxoCaixa outra;
+        QCOMPARE(outra.EditSaldo->text(), QStringLiteral("1.500,00"));
     }
-    // The balance is remembered for the next opening, in the user's settings, not the database.
-    TFormFluxoCaixa outra;
-    QCOMPARE(outra.EditSaldo->text(), QStringLiteral("1.500,00"));
     QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quintara"), QStringLiteral("financeiro"))
                  .value(QLatin1String(TFormFluxoCaixa::ChaveSaldo))
                  .toLongLong(),
              150000);
-    DM = nullptr;
 }
 
 void TesteFluxoCaixa::listagemEPlanilha()
 {
     AmbienteTeste ambiente;
-    DialogosGravados dialogos;
     ReportUiGravada relatorios;
-    BancoTeste banco;
-    banco.executar({conta(1, QStringLiteral("1234.5"), QStringLiteral("2027-04-05"))});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    Competencia = QStringLiteral("04/2027");
     QTemporaryDir pasta;
     {
-        TFormFluxoCaixa w;
+        JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("1234.5"), QStringLiteral("2027-04-05"))}, QStringLiteral("04/2027"));
+        TFormFluxoCaixa& w = *j.janela;
         // The listing: every column, the money ones aligned right, under the period's title.
         const QString texto = pasta.filePath(QStringLiteral("fluxo.txt"));
         relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Text, texto)};
@@ -293,9 +280,9 @@ void TesteFluxoCaixa::listagemEPlanilha()
 
         // The spreadsheet: the day rows as the grid shows them.
         const QString planilha = pasta.filePath(QStringLiteral("fluxo.xlsx"));
-        dialogos.arquivosEscolhidos = {planilha};
+        j.dialogos.arquivosEscolhidos = {planilha};
         w.btn1->click();
-        QCOMPARE(dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
+        QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
         const PlanilhaLida lida = lerPlanilha(planilha);
         QCOMPARE(lida.erro, QString());
         QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
@@ -304,7 +291,6 @@ void TesteFluxoCaixa::listagemEPlanilha()
         QCOMPARE(lida.celula(6, 0).valor, QStringLiteral("2027-04-05"));
         QCOMPARE(lida.celula(6, 2).valor, QStringLiteral("1234,5"));
     }
-    DM = nullptr;
 }
 
 QTEST_MAIN(TesteFluxoCaixa)
