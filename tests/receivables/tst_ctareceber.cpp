@@ -1,6 +1,6 @@
 #include "BancoTeste.h"
 #include "DBGrid.h"
-#include "DialogosGravados.h"
+#include "JanelaTeste.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
 #include "UnitCtaReceber.h"
@@ -61,32 +61,13 @@ const QStringList Formas = {
     forma(5, QStringLiteral("DINHEIRO"), QStringLiteral("0"), 0, QStringLiteral("0"), QStringLiteral("")),
 };
 
-struct Janela
+// The window opened on March 2010 by default, with the payment forms above in the table.
+struct Janela : JanelaTeste<TFormCtaReceber>
 {
     explicit Janela(const QStringList& preparo, const QString& competencia = QStringLiteral("03/2010"))
+        : JanelaTeste(Formas + preparo, competencia)
     {
-        banco.executar({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('%1')").arg(competencia)});
-        banco.executar(Formas);
-        banco.executar(preparo);
-        banco.ligar(dm);
-        DM = &dm;
-        Competencia = competencia;
     }
-    ~Janela()
-    {
-        janela.reset();
-        DM = nullptr;
-    }
-    // Creates the window (the opening's work runs here) and shows it.
-    bool abrir()
-    {
-        janela = std::make_unique<TFormCtaReceber>();
-        tituloAntesDeAtivar = janela->windowTitle();
-        janela->show();
-        janela->activateWindow();
-        return QTest::qWaitForWindowActive(janela.get());
-    }
-    DBGrid& grade() { return *janela->DBGrid1; }
     QStringList coluna(int c)
     {
         QStringList textos;
@@ -113,12 +94,6 @@ struct Janela
                                          "from PAGPEDID order by CODPAGPED"));
     }
     void irPara(int codigo) { QVERIFY(dm.CtaReceber.locate(QStringLiteral("CODPAGPED"), codigo)); }
-
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    TDM dm;
-    std::unique_ptr<TFormCtaReceber> janela;
-    QString tituloAntesDeAtivar;
 };
 
 // A sale in three installments: station 01, order 345, VISA 3, 300.00 due on 15 March 2010.
@@ -158,9 +133,9 @@ void TesteCtaReceber::aberturaEAtivacao()
               pagamento(1, QStringLiteral("01"), 7, QStringLiteral("DINHEIRO"), QStringLiteral("1234.5"), QStringLiteral("2010-03-20"),
                         {"DATAPAGTO='2010-03-20'", "VALORPAGO=1000"}),
               pagamento(2, QStringLiteral("01"), 7, QStringLiteral("DINHEIRO"), QStringLiteral("10"), QStringLiteral("2010-03-02"))});
-    QVERIFY(j.abrir());
     TFormCtaReceber& w = *j.janela;
-    QCOMPARE(j.tituloAntesDeAtivar, QStringLiteral(" QUINTARA - Contas a Receber"));
+    QCOMPARE(w.windowTitle(), QStringLiteral(" QUINTARA - Contas a Receber"));
+    QVERIFY(j.ativa());
     QCOMPARE(w.windowTitle(), QStringLiteral("   ZUK Administrativo - Contas a Receber - Competência: 03/2010"));
     QCOMPARE(w.size(), QSize(1153, 687));
     QCOMPARE(w.LabelCompetencia->text(), QStringLiteral("03/2010"));
@@ -221,7 +196,7 @@ void TesteCtaReceber::vendasNoCartao()
     QFETCH(QStringList, pagamentos);
     QFETCH(int, listados);
     Janela j(preparo, competencia);
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     QCOMPARE(j.pagamentos(), pagamentos);
     // Moved to the months of their payments, they drop out of the list; the totals saw them.
     QCOMPARE(j.dm.CtaReceber.recordCount(), listados);
@@ -251,7 +226,7 @@ void TesteCtaReceber::quaisLinhasOPassePega()
     QFETCH(QString, depois);
     Janela j({pedido(QStringLiteral("01"), 7, QStringLiteral("Bruno")),
               pagamento(1, QStringLiteral("01"), 7, forma, QStringLiteral("100"), QStringLiteral("2010-03-15"), {"VALORPAGO=" + valorPago})});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1 from PAGPEDID")), QStringList{depois});
     // Counted in the month's total either way.
     QCOMPARE(j.janela->Edit1->text(), QStringLiteral("100,00"));
@@ -263,7 +238,7 @@ void TesteCtaReceber::parcelaQueFalhaDesfazAVenda()
                                       pagamento(2, QStringLiteral("01"), 346, QStringLiteral("VISA CREDITO"), QStringLiteral("50"),
                                                 QStringLiteral("2010-03-16")),
                                       QStringLiteral("alter table PAGPEDID add constraint SEM_TERCEIRA check (NUMPARCELAS is distinct from 3)")});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     // The VISA 3 sale is as it was, its first row included; the other sale went through.
     QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00||||03/2010|15/03/2010", "2|VISA CREDITO|50,00||15/04/2010|48,50|04/2010|16/03/2010"}));
     QCOMPARE(j.dialogos.textos.size(), 1);
@@ -276,9 +251,8 @@ void TesteCtaReceber::reexpandirNaoDuplica()
 {
     // Expanded when April opened; its settlement undone by hand; the next pass rewrites the row
     // and inserts nothing twice.
-    Janela j(VendaVisa3, QStringLiteral("04/2010"));
-    j.banco.executar({QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")});
-    QVERIFY(j.abrir());
+    Janela j(VendaVisa3 + QStringList{QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")}, QStringLiteral("04/2010"));
+    QVERIFY(j.ativa());
     QCOMPARE(j.pagamentos().size(), 3);
     j.irPara(1);
     j.janela->Cancelarquitaodestadespesa1->trigger();
@@ -310,7 +284,7 @@ void TesteCtaReceber::chavesDasParcelas()
     QFETCH(QStringList, chaves);
     Janela j(preparo + QStringList{pedido(estacao, 345, QStringLiteral("Ana")),
                                    pagamento(1, estacao, 345, QStringLiteral("VISA 3"), QStringLiteral("300"), QStringLiteral("2010-03-15"))});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     QCOMPARE(j.noServidor(QStringLiteral("select CODPAGPED from PAGPEDID order by 1")), chaves);
     QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS from PAGPEDID where FORMAPAG = 'VISA 3' order by NUMPARCELAS")),
              (QStringList{"1", "2", "3"}));
@@ -378,7 +352,7 @@ void TesteCtaReceber::deslocarMes()
                              {"VALORPAGO=5", "INFOR1='" + mes + "'"});
     }
     Janela j(preparo, QStringLiteral("01/2010"));
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     j.janela->findChild<QToolButton*>(seta)->click();
     QCOMPARE(Competencia.texto(), competencia);
     QCOMPARE(j.janela->LabelCompetencia->text(), competencia);
@@ -405,7 +379,7 @@ void TesteCtaReceber::filtros()
               // Due on the 5th but listed in another competência.
               pagamento(4, QStringLiteral("01"), 4, QStringLiteral("PIX"), QStringLiteral("40"), QStringLiteral("2010-03-05"),
                         {"DATAPAGTO='2010-04-01'", "VALORPAGO=40", "INFOR1='04/2010'"})});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     TFormCtaReceber& w = *j.janela;
     QCOMPARE(j.coluna(6), (QStringList{"Ana", "Bia", "Caio"}));
 
@@ -437,7 +411,7 @@ void TesteCtaReceber::quitarECancelarAMao()
 {
     Janela j({pedido(QStringLiteral("01"), 1, QStringLiteral("Ana")),
               pagamento(1, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("80"), QStringLiteral("2010-03-10"))});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     TFormCtaReceber& w = *j.janela;
     const QString totais = w.Edit1->text() + w.Edit2->text();
     w.Quitarestadespesa1->trigger();
@@ -461,7 +435,7 @@ void TesteCtaReceber::fecharComRecusa()
     Janela j({pedido(QStringLiteral("01"), 1, QStringLiteral("Ana")),
               pagamento(1, QStringLiteral("01"), 1, QStringLiteral("DINHEIRO"), QStringLiteral("80"), QStringLiteral("2010-03-10")),
               QStringLiteral("alter table PAGPEDID add constraint PAGO_POSITIVO check (VALORPAGO is null or VALORPAGO > 0)")});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     j.dm.CtaReceber.edit();
     j.dm.CtaReceber.setText(QStringLiteral("VALORPAGO"), QStringLiteral("-5"));
     j.janela->BitBtn1->click();
@@ -494,7 +468,7 @@ void TesteCtaReceber::doisCartoesIguaisNoMesmoPedido()
     // One order paid with two cards of the same amount: two sales, each with its installments.
     Janela j(VendaVisa3 + QStringList{pagamento(2, QStringLiteral("01"), 345, QStringLiteral("VISA 3"), QStringLiteral("300"),
                                                 QStringLiteral("2010-03-15"))});
-    QVERIFY(j.abrir());
+    QVERIFY(j.ativa());
     QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS, count(*), sum(VALORPAGO) from PAGPEDID group by 1 order by 1")),
              (QStringList{"1|2|192,00", "2|2|192,00", "3|2|192,00"}));
     QVERIFY(j.dialogos.textos.isEmpty());
@@ -504,9 +478,8 @@ void TesteCtaReceber::parcelaDesfeitaNaoViraVenda()
 {
     // The receipt of an installment the pass wrote, undone by hand: the next pass leaves it as
     // it is and inserts nothing.
-    Janela j(VendaVisa3, QStringLiteral("04/2010"));
-    j.banco.executar({QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")});
-    QVERIFY(j.abrir());
+    Janela j(VendaVisa3 + QStringList{QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")}, QStringLiteral("04/2010"));
+    QVERIFY(j.ativa());
     j.banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, INFOR1 = '04/2010' where CODPAGPED = 13453")});
     j.janela->Mostraromsinteiro1->trigger();
     QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00|1|14/04/2010|96,00|04/2010|15/03/2010",
