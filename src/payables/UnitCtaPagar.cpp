@@ -36,7 +36,7 @@ QString CamposCtaPagar;
 
 namespace {
 
-const QString OrdemPadrao = QStringLiteral("' order by VENCIMENTO, DESCRICAO");
+const QString OrdemPadrao = QStringLiteral(" order by VENCIMENTO, DESCRICAO");
 const QStringList Situacoes = {QStringLiteral("Pago"), QStringLiteral("Atualizado (pagar)"), QStringLiteral("Aguardar atualização"),
                                QStringLiteral("Débito automático"), QStringLiteral("Ver observação")};
 constexpr int ColunaSituacao = 3;
@@ -45,6 +45,13 @@ constexpr int ColunaSituacao = 3;
 QString textoTotal(const Dinheiro& valor)
 {
     return valor.formatado(true).left(20);
+}
+
+// The competência's payables, in the given order (none: as the server returns them).
+QString contasDoMes(const QString& ordem)
+{
+    return QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where COMPETENCIA = ") + entreAspas(Competencia)
+           + ordem;
 }
 
 } // namespace
@@ -186,9 +193,9 @@ void TFormCtaPagar::criarControles()
     ligar(BitBtn7, &TFormCtaPagar::BitBtn7Click);
     const QList<std::pair<QPushButton*, QString>> ordens = {
         {BitBtn3, OrdemPadrao},
-        {BitBtn2, QStringLiteral("' order by DESCRICAO, VENCIMENTO")},
-        {BitBtn4, QStringLiteral("' order by VALOR, VENCIMENTO")},
-        {BitBtn5, QStringLiteral("' order by DATAPAGTO, VENCIMENTO")},
+        {BitBtn2, QStringLiteral(" order by DESCRICAO, VENCIMENTO")},
+        {BitBtn4, QStringLiteral(" order by VALOR, VENCIMENTO")},
+        {BitBtn5, QStringLiteral(" order by DATAPAGTO, VENCIMENTO")},
     };
     for (const auto& [b, clausula] : ordens)
         connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listarMes(clausula); }); });
@@ -305,9 +312,7 @@ void TFormCtaPagar::listarMes(const QString& ordem)
 {
     if (!DBGrid1->gravarEdicaoDaCelula())
         return;
-    // Each order clause begins with the quote that closes the competência.
-    DM->ContasP.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where COMPETENCIA = ")
-                        + entreAspas(Competencia).chopped(1) + ordem);
+    DM->ContasP.requery(contasDoMes(ordem));
 }
 
 void TFormCtaPagar::deslocarMes(int passo)
@@ -363,8 +368,7 @@ void TFormCtaPagar::BitBtn6Click()
         resultado = gerarDespesasDoMes(*DM, Competencia, std::ref(progresso));
     }
     // The month as the server now holds it, unordered.
-    DM->ContasP.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where COMPETENCIA = ")
-                        + entreAspas(Competencia));
+    DM->ContasP.requery(contasDoMes(QString()));
     DBGrid1->setFocus();
     DBGrid1->setSelectedIndex(ColunaSituacao);
     if (!resultado.falha.isEmpty())
@@ -409,7 +413,7 @@ void TFormCtaPagar::Mostrarsomenteodiaselecionado1Click()
         return;
     // Payables of other competências due that day are listed too.
     contas.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where VENCIMENTO = '")
-                   + dia.toString(QStringLiteral("MM/dd/yy")) + QStringLiteral("' order by VENCIMENTO, DESCRICAO"));
+                   + dia.toString(QStringLiteral("MM/dd/yy")) + QLatin1Char('\'') + OrdemPadrao);
 }
 
 void TFormCtaPagar::BitBtn7Click()

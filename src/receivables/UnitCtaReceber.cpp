@@ -35,8 +35,7 @@ const QString CamposCtaReceber = QStringLiteral(
 
 namespace {
 
-const QString OrdemPadrao = QStringLiteral("' order by DATAVENC, A.ESTACAO, A.NPEDIDO");
-const QString OrdemDosFiltros = QStringLiteral(" order by DATAVENC, A.ESTACAO, A.NPEDIDO");
+const QString OrdemPadrao = QStringLiteral(" order by DATAVENC, A.ESTACAO, A.NPEDIDO");
 constexpr int ColunaValorPago = 3;
 
 QLineEdit* total(QWidget* pai, const char* nome)
@@ -49,10 +48,10 @@ QLineEdit* total(QWidget* pai, const char* nome)
     return e;
 }
 
-// The month is the competência of INFOR1; each order suffix begins with the quote that closes it.
-QString doMes(const QString& sufixo)
+// The month is the competência of INFOR1; what follows (a further condition, the order) is added.
+QString doMes(const QString& resto)
 {
-    return QStringLiteral("INFOR1 = ") + entreAspas(Competencia).chopped(1) + sufixo;
+    return QStringLiteral("INFOR1 = ") + entreAspas(Competencia) + resto;
 }
 
 // Every payment row whose settlement date, or due date when it has none, falls in the month
@@ -177,14 +176,14 @@ void TFormCtaReceber::criarControles()
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { executarProtegido([this] { deslocarMes(+1); }); });
     const QList<std::pair<QPushButton*, QString>> ordens = {
         {BitBtn3, OrdemPadrao},
-        {BitBtn4, QStringLiteral("' order by VALOR DESC, DATAVENC, A.ESTACAO, A.NPEDIDO")},
-        {BitBtn5, QStringLiteral("' order by DATAPAGTO, A.ESTACAO, A.NPEDIDO")},
-        {BitBtn2, QStringLiteral("' order by FORMAPAG, DATAVENC, A.ESTACAO, A.NPEDIDO")},
-        {BitBtn6, QStringLiteral("' order by RECEBIDOPOR, DATAVENC, A.ESTACAO, A.NPEDIDO")},
-        {BitBtn7, QStringLiteral("' order by NOME, DATAVENC, A.ESTACAO, A.NPEDIDO")},
+        {BitBtn4, QStringLiteral(" order by VALOR DESC, DATAVENC, A.ESTACAO, A.NPEDIDO")},
+        {BitBtn5, QStringLiteral(" order by DATAPAGTO, A.ESTACAO, A.NPEDIDO")},
+        {BitBtn2, QStringLiteral(" order by FORMAPAG, DATAVENC, A.ESTACAO, A.NPEDIDO")},
+        {BitBtn6, QStringLiteral(" order by RECEBIDOPOR, DATAVENC, A.ESTACAO, A.NPEDIDO")},
+        {BitBtn7, QStringLiteral(" order by NOME, DATAVENC, A.ESTACAO, A.NPEDIDO")},
     };
-    for (const auto& [b, sufixo] : ordens)
-        connect(b, &QPushButton::clicked, this, [this, sufixo] { executarProtegido([this, sufixo] { listar(doMes(sufixo)); }); });
+    for (const auto& [b, clausula] : ordens)
+        connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listar(doMes(clausula)); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
     connect(btn1, &QPushButton::clicked, this,
@@ -312,7 +311,7 @@ void TFormCtaReceber::Mostrarsomenteodiaselecionado1Click()
     if (!dia.isValid())
         return;
     // Every receivable due that day, whatever its competência.
-    if (listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemDosFiltros))
+    if (listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemPadrao))
         passarCartoes();
 }
 
@@ -324,7 +323,7 @@ void TFormCtaReceber::filtrarPor(const QString& campo, const QString& condicao)
     if (!lista.active() || lista.isEmpty())
         return;
     const QString valor = lista.value(campo).toString();
-    if (listar(QStringLiteral("INFOR1 = ") + entreAspas(Competencia) + condicao + entreAspas(valor) + OrdemDosFiltros))
+    if (listar(doMes(condicao + entreAspas(valor) + OrdemPadrao)))
         passarCartoes();
 }
 
