@@ -32,7 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QString CamposCtaPagar;
+const QString CamposCtaPagar = QStringLiteral("CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
+                                              "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES");
 
 namespace {
 
@@ -289,8 +290,6 @@ void TFormCtaPagar::FormCreate()
     }
     LabelCompetencia->setText(Competencia);
     resize(1153, 687);
-    CamposCtaPagar = QStringLiteral("CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
-                                    "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES");
     listarMes(OrdemPadrao);
 }
 

@@ -98,4 +98,4 @@ private:
 };
 
 // The column list of every payables query.
-extern QString CamposCtaPagar;
+extern const QString CamposCtaPagar;
