@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 const QString CamposCtaPagar = QStringLiteral("CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, CODBARRA, DATAPAGTO, VALORPAGO, "
                                               "SITUACAO, COMPETENCIA, FUNCIONARIO, SITUACAOORIGINAL, OBSERVACOES");
 
@@ -145,11 +147,13 @@ void TFormCtaPagar::criarControles()
     ValorTotalcomvencimentonomscorrente1->setObjectName(QStringLiteral("ValorTotalcomvencimentonomscorrente1"));
     // The first and the third message begin with the same words.
     const QString aPagar = QStringLiteral("Valor total a pagar do mês ");
-    connect(otalapagarnoms1, &QAction::triggered, this, [this, aPagar] { executarProtegido([&] { mostrarTotal(0, aPagar); }); });
-    connect(otalpagonoms1, &QAction::triggered, this,
-            [this] { executarProtegido([&] { mostrarTotal(1, QStringLiteral("Valor total pago no mês ")); }); });
-    connect(ValorTotalcomvencimentonomscorrente1, &QAction::triggered, this,
-            [this, aPagar] { executarProtegido([&] { mostrarTotal(2, aPagar); }); });
+    const QList<std::tuple<QAction*, Dinheiro TotaisPagar::*, QString>> mensagens = {
+        {otalapagarnoms1, &TotaisPagar::aPagar, aPagar},
+        {otalpagonoms1, &TotaisPagar::pago, QStringLiteral("Valor total pago no mês ")},
+        {ValorTotalcomvencimentonomscorrente1, &TotaisPagar::despesaTotal, aPagar},
+    };
+    for (const auto& [acao, qual, inicio] : mensagens)
+        connect(acao, &QAction::triggered, this, [this, qual, inicio] { executarProtegido([&] { mostrarTotal(qual, inicio); }); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(ponto)); });
 
@@ -346,12 +350,11 @@ void TFormCtaPagar::mostrarTotais(const TotaisPagar& totais)
     APagarAteFinalAno->setText(textoTotal(totais.aPagarAteFinalAno));
 }
 
-void TFormCtaPagar::mostrarTotal(int qual, const QString& inicio)
+void TFormCtaPagar::mostrarTotal(Dinheiro TotaisPagar::*qual, const QString& inicio)
 {
     const QString c = LabelCompetencia->text().left(10);
     const TotaisPagar totais = calcularTotaisPagar(DM->SQLConnection1.conexao(), c);
-    const Dinheiro valor = qual == 0 ? totais.aPagar : qual == 1 ? totais.pago : totais.despesaTotal;
-    Dialogos::atual().mensagem(inicio + c + QStringLiteral(": R$ ") + textoTotal(valor));
+    Dialogos::atual().mensagem(inicio + c + QStringLiteral(": R$ ") + textoTotal(totais.*qual));
 }
 
 void TFormCtaPagar::BitBtn6Click()

@@ -12,6 +12,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QFrame;
+class Dinheiro;
 struct TotaisPagar;
 
 // The payables window: the accounts payable of the competência, edited in place in one grid,
@@ -90,7 +91,7 @@ private:
     void Quitarestadespesa1Click();
     void Cancelarquitaodestadespesa1Click();
     void Mostrarsomenteodiaselecionado1Click();
-    void mostrarTotal(int qual, const QString& inicio);
+    void mostrarTotal(Dinheiro TotaisPagar::*qual, const QString& inicio);
     void BitBtn7Click();
     void BitBtn8Click();
     void BitBtn9Click();
