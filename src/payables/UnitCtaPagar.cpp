@@ -6,7 +6,6 @@
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
-#include "ErroPrograma.h"
 #include "GridToExcelFile.h"
 #include "GeracaoMensal.h"
 #include "GuardaErros.h"

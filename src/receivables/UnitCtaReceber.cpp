@@ -4,7 +4,6 @@
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
-#include "ErroPrograma.h"
 #include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "Progresso.h"
