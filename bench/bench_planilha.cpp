@@ -36,7 +36,6 @@ public:
             std::fprintf(stderr, "%s\n", qPrintable(texto));
     }
     bool confirmar(const QString&) override { return true; }
-    QString salvarArquivo(const QString&, const QString&, const QString&) override { return caminho; }
     QString salvarArquivo(const PedidoSalvar&) override { return caminho; }
     void erro(const QString& texto, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
 };

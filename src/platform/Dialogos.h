@@ -29,8 +29,6 @@ public:
     virtual void mensagem(const QString& texto) = 0;
     // A modal question with OK and Cancel; true for OK.
     virtual bool confirmar(const QString& texto) = 0;
-    // The save-file dialog; the chosen file, or empty when the user cancelled.
-    virtual QString salvarArquivo(const QString& titulo, const QString& filtro, const QString& sugestao) = 0;
     // The save-file dialog of a request; the chosen file, or empty when the user cancelled.
     virtual QString salvarArquivo(const PedidoSalvar& pedido) = 0;
     // An error no handler dealt with, with the call stack as details.

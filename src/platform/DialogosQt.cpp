@@ -32,11 +32,6 @@ bool DialogosQt::confirmar(const QString& texto)
         == QMessageBox::Ok;
 }
 
-QString DialogosQt::salvarArquivo(const QString& tituloDialogo, const QString& filtro, const QString& sugestao)
-{
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), tituloDialogo, sugestao, filtro);
-}
-
 QString DialogosQt::salvarArquivo(const PedidoSalvar& pedido)
 {
     QFileDialog dialogo(pedido.dono ? pedido.dono : QApplication::activeWindow(), pedido.titulo, pedido.pasta);

@@ -7,7 +7,6 @@ class DialogosQt : public Dialogos
 public:
     void mensagem(const QString& texto) override;
     bool confirmar(const QString& texto) override;
-    QString salvarArquivo(const QString& titulo, const QString& filtro, const QString& sugestao) override;
     QString salvarArquivo(const PedidoSalvar& pedido) override;
     void erro(const QString& texto, const QString& pilha) override;
 };

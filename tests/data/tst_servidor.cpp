@@ -16,18 +16,10 @@ namespace {
 
 constexpr LimitesEspera LimitesCurtos{2, 4, 2};
 
-ParametrosConexao parametrosPrincipal()
-{
-    ParametrosConexao p;
-    p.database = ServidorTeste::databasePrincipal();
-    p.senha = QStringLiteral("chavebase");
-    return p;
-}
-
 QStringList despesasGravadas()
 {
     QStringList despesas;
-    const ResultadoConsulta r = ConexaoFirebird::anexar(parametrosPrincipal())
+    const ResultadoConsulta r = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal())
                                     ->consultar(QStringLiteral("select DESPESA from PLANODECONTAS order by CODPLANOCT"));
     for (const auto& linha : r.linhas)
         despesas << linha.at(0).toString();
@@ -217,7 +209,7 @@ void TesteServidor::registroEmUsoPorOutraEstacao()
     // this one waits; when told to, it commits while this station is still waiting for the row.
     std::promise<void> alterou;
     std::thread outraEstacao([&] {
-        auto conexao = ConexaoFirebird::anexar(parametrosPrincipal());
+        auto conexao = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
         TransacaoFirebird transacao(*conexao);
         transacao.executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'Luz e força' where CODPLANOCT = 1"));
         alterou.set_value();

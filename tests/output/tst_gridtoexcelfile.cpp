@@ -104,11 +104,6 @@ struct Janela
     DBGrid* grade = nullptr;
 };
 
-QString hex(const QColor& cor)
-{
-    return cor.name().mid(1).toUpper();
-}
-
 }  // namespace
 
 class TesteGridToExcelFile : public QObject
@@ -205,8 +200,8 @@ void TesteGridToExcelFile::exportacao()
         const CelulaLida titulo = lida.celula(0, c);
         QCOMPARE(titulo.valor, titulos[c]);
         QVERIFY(titulo.negrito);
-        QCOMPARE(titulo.fundo, hex(Pessego));
-        QCOMPARE(titulo.fonte, hex(Grena));
+        QCOMPARE(titulo.fundo, corLida(Pessego));
+        QCOMPARE(titulo.fonte, corLida(Grena));
         const ColunaGrade& coluna = j.grade->colunas().at(c);
         const double largura = j.dataset().field(coluna.campo).larguraExibicao();
         QVERIFY2(lida.larguras.value(c) >= largura && lida.larguras.value(c) < largura + 1,
@@ -224,9 +219,9 @@ void TesteGridToExcelFile::exportacao()
         const CelulaLida celula = lida.celula(linha, c);
         QCOMPARE(celula.linha, linha);
         QVERIFY(!celula.negrito);
-        QCOMPARE(celula.fundo, hex(Marinho));
-        QCOMPARE(celula.fonte, hex(Amarelo));
-        QCOMPARE(celula.borda, hex(Oliva));
+        QCOMPARE(celula.fundo, corLida(Marinho));
+        QCOMPARE(celula.fonte, corLida(Amarelo));
+        QCOMPARE(celula.borda, corLida(Oliva));
     }
     for (const QString& e : esperado) {
         const CelulaLida celula = lida.celula(linha, e.section(QLatin1Char('='), 0, 0).toInt());

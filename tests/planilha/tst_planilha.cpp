@@ -15,11 +15,6 @@ const QColor Vinho(128, 0, 32);
 const EstiloCelula Titulo{true, Marinho, Qt::white, QColor()};
 const EstiloCelula Corpo{false, Creme, Vinho, Cinza};
 
-QString hex(const QColor& cor)
-{
-    return cor.name(QColor::HexRgb).mid(1).toUpper();
-}
-
 }  // namespace
 
 class TestePlanilha : public QObject
@@ -76,12 +71,12 @@ void TestePlanilha::leituraIndependente()
         bool negrito;
         QString fundo, fonte, borda;
     } esperadas[] = {
-        {0, 0, "texto", "Vencimento", true, hex(Marinho), QStringLiteral("FFFFFF"), QString()},
-        {0, 1, "texto", "Despesa", true, hex(Marinho), QStringLiteral("FFFFFF"), QString()},
-        {1, 0, "data", "2024-03-05", false, hex(Creme), hex(Vinho), hex(Cinza)},
-        {1, 1, "texto", "Água de fevereiro", false, hex(Creme), hex(Vinho), hex(Cinza)},
-        {2, 0, "vazia", "", false, hex(Creme), hex(Vinho), hex(Cinza)},
-        {2, 1, "texto", "1234,56", false, hex(Creme), hex(Vinho), hex(Cinza)},
+        {0, 0, "texto", "Vencimento", true, corLida(Marinho), QStringLiteral("FFFFFF"), QString()},
+        {0, 1, "texto", "Despesa", true, corLida(Marinho), QStringLiteral("FFFFFF"), QString()},
+        {1, 0, "data", "2024-03-05", false, corLida(Creme), corLida(Vinho), corLida(Cinza)},
+        {1, 1, "texto", "Água de fevereiro", false, corLida(Creme), corLida(Vinho), corLida(Cinza)},
+        {2, 0, "vazia", "", false, corLida(Creme), corLida(Vinho), corLida(Cinza)},
+        {2, 1, "texto", "1234,56", false, corLida(Creme), corLida(Vinho), corLida(Cinza)},
     };
     for (const auto& e : esperadas) {
         const CelulaLida c = lida.celula(e.linha, e.coluna);

@@ -17,10 +17,7 @@ namespace {
 // library's own handling of the signals) before the wait ran out.
 bool anexouAoServidor(qint64 pid)
 {
-    ParametrosConexao p;
-    p.database = ServidorTeste::databasePrincipal();
-    p.senha = QStringLiteral("chavebase");
-    auto monitor = ConexaoFirebird::anexar(p);
+    auto monitor = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
     for (int tentativa = 0; tentativa < 200; ++tentativa) {
         const ResultadoConsulta r = monitor->consultar(
             QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = ?"), {static_cast<int>(pid)});
