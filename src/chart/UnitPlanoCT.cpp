@@ -6,12 +6,10 @@
 #include "GuardaErros.h"
 #include "UDM.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,8 +38,7 @@ TFormPlanoCT::TFormPlanoCT(QWidget* parent)
     BitBtn5 = botaoDeComando(this, "BitBtn5", QStringLiteral("Código"), QStringLiteral("color: purple;"));
     DBNavigator1 = new DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1 = botaoSair(this);
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     Label2 = rotulo(this, "Label2", QStringLiteral("<Ins> Incluir             <Ctrl-Del> Excluir"));
@@ -65,7 +62,6 @@ TFormPlanoCT::TFormPlanoCT(QWidget* parent)
     ordem(BitBtn2, QStringLiteral("GRUPODESP, DESPESA"));
     ordem(BitBtn4, QStringLiteral("VALORMEDIO12MESES DESC"));
     ordem(BitBtn5, QStringLiteral("CODPLANOCT"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     DBGrid1->aoTeclar = [this](QKeyEvent* tecla) { return DBGrid1KeyPress(tecla); };
 
     // A new row starts in "Tipo de Despesa".
@@ -76,8 +72,7 @@ TFormPlanoCT::TFormPlanoCT(QWidget* parent)
 void TFormPlanoCT::FormCreate()
 {
     resize(1153, 687);
-    if (const QScreen* tela = QApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    centralizarNaTela();
     listaColunas_ = QStringLiteral("CODPLANOCT, GRUPODESP, DESPESA, DATAINICIO, DIAVENCIMENTO, CLASSIFICACAO, "
                                    "VALORMEDIO12MESES, SITUACAO, FREQUENCIA, CODFUNCIONARIO, CODFORNECEDOR, OBSERVACOES");
     DBGrid1->ligar(DM->PlanoCT, {

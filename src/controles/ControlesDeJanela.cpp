@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 QPushButton* botaoDeComando(QWidget* pai, const char* nome, const QString& texto, const QString& estilo)
@@ -11,6 +12,14 @@ QPushButton* botaoDeComando(QWidget* pai, const char* nome, const QString& texto
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;") + estilo);
     return b;
+}
+
+QPushButton* botaoSair(QWidget* janela)
+{
+    QPushButton* sair = botaoDeComando(janela, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
+    sair->setIcon(janela->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    QObject::connect(sair, &QPushButton::clicked, janela, &QWidget::close);
+    return sair;
 }
 
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)

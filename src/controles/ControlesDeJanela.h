@@ -10,6 +10,8 @@ class QWidget;
 
 // A command button: bold, never the default button (Enter belongs to the grid and the fields).
 QPushButton* botaoDeComando(QWidget* pai, const char* nome, const QString& texto, const QString& estilo = QString());
+// "Sair": red, with the close icon; it closes the window, which runs the window's closing steps.
+QPushButton* botaoSair(QWidget* janela);
 // A label that shows its text as it is.
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto);
 // The arrows beside the competência: the month before and the month after.

@@ -5,7 +5,9 @@
 #include "Dialogos.h"
 #include "GuardaErros.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 
 void JanelaDeNegocio::reject()
 {
@@ -45,4 +47,10 @@ bool JanelaDeNegocio::fecharGravando(DBGrid& grade)
         return false;
     }
     return true;
+}
+
+void JanelaDeNegocio::centralizarNaTela()
+{
+    if (const QScreen* tela = QApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
 }

@@ -21,6 +21,8 @@ protected:
     // Stores what the grid holds (the cell being typed, the row being edited, the changes the
     // server refused before) and closes its dataset. A refusal is shown and gives false.
     static bool fecharGravando(DBGrid& grade);
+    // Places the window in the middle of the screen's free area.
+    void centralizarNaTela();
 
     void changeEvent(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

@@ -11,7 +11,6 @@
 #include "ValoresGlobais.h"
 #include "Vencimentos.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -27,7 +26,6 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
@@ -116,8 +114,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     BotaoCalcular = botaoDeComando(this, "BotaoCalcular", QStringLiteral("Calcular"));
     BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
     btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
-    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1 = botaoSair(this);
     LabelNegativo = new QLabel(this);
     LabelNegativo->setObjectName(QStringLiteral("LabelNegativo"));
     LabelNegativo->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold; font-size: 11pt;"));
@@ -178,7 +175,6 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     connect(EditInicio, &QDateEdit::editingFinished, this, [this] { executarProtegido([this] { calcular(); }); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& indice) { executarProtegido([&] { mostrarDetalhe(indice.row()); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     // The listing and the export walk the day rows as they walk the other grids.
     connect(BitBtn13, &QPushButton::clicked, this, [this] {
         executarProtegido([this] {
@@ -193,8 +189,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
             [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Fluxo de caixa")); }); });
 
     resize(1153, 687);
-    if (const QScreen* tela = QApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    centralizarNaTela();
     calcular();
 }
 

@@ -16,7 +16,6 @@
 #include "ValoresGlobais.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -26,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,8 +79,7 @@ TFormCtaPagar::TFormCtaPagar(QWidget* parent)
     DBComboBox1->ligar(DM->ContasP, QStringLiteral("SITUACAO"));
     DBEdit6->ligar(DM->ContasP, QStringLiteral("OBSERVACOES"));
     FormCreate();
-    if (const QScreen* tela = QApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    centralizarNaTela();
 }
 
 void TFormCtaPagar::criarControles()
@@ -101,8 +98,7 @@ void TFormCtaPagar::criarControles()
     BitBtn7 = botaoDeComando(this, "BitBtn7", QStringLiteral("Incluir uma nova despesa"), QStringLiteral("color: navy;"));
     BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
     btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
-    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1 = botaoSair(this);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -203,7 +199,6 @@ void TFormCtaPagar::criarControles()
     };
     for (const auto& [b, clausula] : ordens)
         connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listarMes(clausula); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
     connect(btn1, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Contas a pagar")); }); });

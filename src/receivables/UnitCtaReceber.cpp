@@ -15,7 +15,6 @@
 #include "Vencimentos.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,8 +77,7 @@ TFormCtaReceber::TFormCtaReceber(QWidget* parent)
     setWindowTitle(QStringLiteral(" QUINTARA - Contas a Receber"));
     criarControles();
     FormCreate();
-    if (const QScreen* tela = QApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
+    centralizarNaTela();
 }
 
 void TFormCtaReceber::criarControles()
@@ -103,8 +100,7 @@ void TFormCtaReceber::criarControles()
     BitBtn7 = botaoDeComando(Bevel1, "BitBtn7", QStringLiteral("> Cliente"));
     BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
     btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"));
-    BitBtn1 = botaoDeComando(this, "BitBtn1", QStringLiteral("Sair"), QStringLiteral("color: red;"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BitBtn1 = botaoSair(this);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -183,7 +179,6 @@ void TFormCtaReceber::criarControles()
     };
     for (const auto& [b, clausula] : ordens)
         connect(b, &QPushButton::clicked, this, [this, clausula] { executarProtegido([this, clausula] { listar(doMes(clausula)); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn13, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn13Click(); }); });
     connect(btn1, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Contas a receber")); }); });
