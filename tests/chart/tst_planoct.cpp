@@ -56,12 +56,6 @@ struct Janela : JanelaTeste<TFormPlanoCT>
         }
         return linhas;
     }
-    void digitar(const QString& texto)
-    {
-        for (const QChar letra : texto)
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(letra), Qt::NoModifier);
-    }
-    void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
 };
 
 } // namespace

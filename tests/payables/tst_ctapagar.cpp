@@ -81,13 +81,6 @@ struct Janela : JanelaTeste<TFormCtaPagar>
         return linhas;
     }
     void irPara(const QString& descricao) { QVERIFY(dm.ContasP.locate(QStringLiteral("DESCRICAO"), descricao)); }
-    void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
-    // Each key to whatever has the focus: in the grid the first key opens the cell's editor.
-    void digitar(const QString& texto)
-    {
-        for (const QChar letra : texto)
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(letra), Qt::NoModifier);
-    }
     static bool focoEm(const QWidget* w)
     {
         const QWidget* foco = QApplication::focusWidget();
