@@ -7,6 +7,7 @@
 #include "Vencimentos.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <firebird/Interface.h>
 
@@ -18,6 +19,8 @@ const QString DebitoAutomatico = QStringLiteral("Débito automático");
 // The server's guard against two payables of one chart row in one competência.
 const QString IndicePlanoCompetencia = QStringLiteral("CTAPAGAR_PLANO_COMPETENCIA");
 constexpr int TentativasDeChave = 5;
+// Past this many, the message of the rows left out only counts the rest.
+constexpr int DespesasListadas = 10;
 
 struct LinhaPlano
 {
@@ -81,6 +84,10 @@ ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia, const s
             progresso(i, static_cast<int>(plano.size()));
         if (presentes.contains(linha.codigo))
             continue;
+        if (linha.dia && !ehDiaDoMes(*linha.dia)) {
+            resultado.semDiaDoMes.append({linha.codigo, linha.despesa.toString(), *linha.dia});
+            continue;
+        }
         const QDate vencimento = vencimentoDoDia(linha.dia, competencia);
         // An automatic debit comes out already paid on its due day, with the chart's own status.
         const bool debito = linha.classificacao == DebitoAutomatico && vencimento.isValid();
@@ -113,4 +120,24 @@ ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia, const s
     }
     unidade.commit();
     return resultado;
+}
+
+QString avisoDaGeracao(const ResultadoGeracao& resultado)
+{
+    QStringList partes;
+    if (!resultado.falha.isEmpty())
+        partes << resultado.falha;
+    const auto& ignoradas = resultado.semDiaDoMes;
+    if (!ignoradas.isEmpty()) {
+        QString lista = ignoradas.size() == 1
+                            ? QStringLiteral("A despesa abaixo não foi gerada porque o dia de vencimento não é um dia do mês:")
+                            : QStringLiteral("As despesas abaixo não foram geradas porque o dia de vencimento não é um dia do mês:");
+        for (const DespesaSemDiaDoMes& d : ignoradas.mid(0, DespesasListadas))
+            lista += QStringLiteral("\n  %1 - %2 (dia %3)").arg(d.codigo).arg(d.despesa).arg(d.dia);
+        if (ignoradas.size() > DespesasListadas)
+            lista += QStringLiteral("\n  ... e mais %1.").arg(ignoradas.size() - DespesasListadas);
+        lista += QStringLiteral("\nCorrija o dia no Plano de Contas e carregue as despesas do mês de novo.");
+        partes << lista;
+    }
+    return partes.join(QStringLiteral("\n\n"));
 }

@@ -367,8 +367,9 @@ void TFormCtaPagar::BitBtn6Click()
     DM->ContasP.requery(contasDoMes(QString()));
     DBGrid1->setFocus();
     DBGrid1->setSelectedIndex(ColunaSituacao);
-    if (!resultado.falha.isEmpty())
-        Dialogos::atual().mensagem(resultado.falha);
+    const QString aviso = avisoDaGeracao(resultado);
+    if (!aviso.isEmpty())
+        Dialogos::atual().mensagem(aviso);
 }
 
 void TFormCtaPagar::Quitarestadespesa1Click()

@@ -15,14 +15,26 @@ QDate primeiroDiaDaCompetencia(const QString& competencia)
     return ano < 1 ? QDate() : QDate(ano, partes.captured(1).toInt(), 1);
 }
 
+namespace {
+
+// The chart's day as the due date reads it: its decimal text cut to two characters.
+int diaLido(int dia)
+{
+    return QString::number(dia).left(2).toInt();
+}
+
+} // namespace
+
+bool ehDiaDoMes(int dia)
+{
+    return diaLido(dia) >= 1;
+}
+
 QDate vencimentoDoDia(std::optional<int> dia, const QString& competencia)
 {
     const QDate primeiro = primeiroDiaDaCompetencia(competencia);
-    if (!dia || !primeiro.isValid())
-        return QDate();
-    const int numero = QString::number(*dia).left(2).toInt();
-    if (numero < 1)
+    if (!dia || !ehDiaDoMes(*dia) || !primeiro.isValid())
         return QDate();
     const int ultimo = primeiro.month() == 2 ? 28 : primeiro.daysInMonth();
-    return QDate(primeiro.year(), primeiro.month(), std::min(numero, ultimo));
+    return QDate(primeiro.year(), primeiro.month(), std::min(diaLido(*dia), ultimo));
 }

@@ -111,6 +111,8 @@ private slots:
     void geracao_data();
     void geracao();
     void geracaoDuasVezesEDespesasManuais();
+    void geracaoDeixaDeForaDiasQueNaoSaoDoMes();
+    void avisoDeMuitasDespesasSemDiaDoMes();
     void geracaoQueFalhaNumaLinha();
     void duasEstacoesGerandoOMesmoMes();
     void novaDespesa();
@@ -332,7 +334,6 @@ void TesteCtaPagar::geracao_data()
     QTest::newRow("29 em fevereiro bissexto") << "02/2024" << "29" << "Boleto" << "2024-02-28|||Aguardar atualização|120,00";
     QTest::newRow("31 em abril") << "04/2024" << "31" << "Boleto" << "2024-04-30|||Aguardar atualização|120,00";
     QTest::newRow("400 lido como 40") << "04/2024" << "400" << "Boleto" << "2024-04-30|||Aguardar atualização|120,00";
-    QTest::newRow("dia 0: sem vencimento") << "04/2024" << "0" << "Débito automático" << "|||Aguardar atualização|120,00";
     QTest::newRow("sem dia: sem vencimento nem pagamento") << "04/2024" << "null" << "Débito automático"
                                                            << "|||Aguardar atualização|120,00";
     QTest::newRow("débito automático já pago, com a situação do plano")
@@ -383,6 +384,58 @@ void TesteCtaPagar::geracaoDuasVezesEDespesasManuais()
     j.janela->BitBtn6->click();
     QCOMPARE(j.noServidor(QStringLiteral("select CODCTAPAGAR, CODPLANOCT, DESCRICAO from CTAPAGAR order by 1")), depois);
     QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaPagar::geracaoDeixaDeForaDiasQueNaoSaoDoMes()
+{
+    const QString linha = QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES) "
+                                         "values (%1, '%2', %3, '%4', %5)");
+    Janela j({linha.arg(1).arg(QStringLiteral("Aluguel"), QStringLiteral("5"), QStringLiteral("Boleto"), QStringLiteral("1000")),
+              linha.arg(2).arg(QStringLiteral("Internet"), QStringLiteral("0"), QStringLiteral("Débito automático"), QStringLiteral("120")),
+              linha.arg(3).arg(QStringLiteral("Luz"), QStringLiteral("-3"), QStringLiteral("Boleto"), QStringLiteral("50")),
+              linha.arg(4).arg(QStringLiteral("Água"), QStringLiteral("null"), QStringLiteral("Boleto"), QStringLiteral("80")),
+              linha.arg(5).arg(QStringLiteral("Contador"), QStringLiteral("31"), QStringLiteral("Boleto"), QStringLiteral("300"))},
+             QStringLiteral("04/2024"));
+    QVERIFY(j.ativa());
+    j.janela->BitBtn6->click();
+    // The rows with a day of the month are stored, the empty day without a due date as always;
+    // the others are listed once, in the chart's order, with the day the chart holds.
+    QCOMPARE(j.noServidor(QStringLiteral("select CODPLANOCT, VENCIMENTO from CTAPAGAR order by CODPLANOCT")),
+             (QStringList{"1|2024-04-05", "4|", "5|2024-04-30"}));
+    QCOMPARE(j.dialogos.textos,
+             QStringList{"As despesas abaixo não foram geradas porque o dia de vencimento não é um dia do mês:\n"
+                         "  3 - Luz (dia -3)\n"
+                         "  2 - Internet (dia 0)\n"
+                         "Corrija o dia no Plano de Contas e carregue as despesas do mês de novo."});
+    QCOMPARE(j.grade().model()->rowCount(), 3);
+    QCOMPARE(j.totais(), (QStringList{"1.300,00", "1.300,00", "0,00", "1.300,00"}));
+
+    // Once the day is mended, the next generation makes what is still missing.
+    j.banco.executar({QStringLiteral("update PLANODECONTAS set DIAVENCIMENTO = 10 where CODPLANOCT = 2")});
+    j.dialogos.textos.clear();
+    j.janela->BitBtn6->click();
+    QCOMPARE(j.noServidor(QStringLiteral("select CODPLANOCT, VENCIMENTO, DATAPAGTO from CTAPAGAR order by CODPLANOCT")),
+             (QStringList{"1|2024-04-05|", "2|2024-04-10|2024-04-10", "4||", "5|2024-04-30|"}));
+    QCOMPARE(j.dialogos.textos,
+             QStringList{"A despesa abaixo não foi gerada porque o dia de vencimento não é um dia do mês:\n"
+                         "  3 - Luz (dia -3)\n"
+                         "Corrija o dia no Plano de Contas e carregue as despesas do mês de novo."});
+}
+
+void TesteCtaPagar::avisoDeMuitasDespesasSemDiaDoMes()
+{
+    ResultadoGeracao resultado;
+    for (int c = 1; c <= 12; ++c)
+        resultado.semDiaDoMes.append({c, QStringLiteral("Plano %1").arg(c), -c});
+    resultado.falha = QStringLiteral("A despesa 20 (Reforma) do plano de contas não foi gerada.\nrecusada");
+    QString lista;
+    for (int c = 1; c <= 10; ++c)
+        lista += QStringLiteral("\n  %1 - Plano %1 (dia -%1)").arg(c);
+    // The failure first, then the first ten rows and a count of the rest.
+    QCOMPARE(avisoDaGeracao(resultado),
+             QStringLiteral("A despesa 20 (Reforma) do plano de contas não foi gerada.\nrecusada\n\n"
+                            "As despesas abaixo não foram geradas porque o dia de vencimento não é um dia do mês:")
+                 + lista + QStringLiteral("\n  ... e mais 2.\nCorrija o dia no Plano de Contas e carregue as despesas do mês de novo."));
 }
 
 void TesteCtaPagar::geracaoQueFalhaNumaLinha()

@@ -2,15 +2,43 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TesteVencimentos : public QObject
 {
     Q_OBJECT
 private slots:
+    void ehDiaDoMes_data();
+    void ehDiaDoMes();
     void vencimentoDoDia_data();
     void vencimentoDoDia();
     void primeiroDia_data();
     void primeiroDia();
 };
+
+void TesteVencimentos::ehDiaDoMes_data()
+{
+    QTest::addColumn<int>("dia");
+    QTest::addColumn<bool>("diaDoMes");
+
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("31") << 31 << true;
+    QTest::newRow("40: depois do fim do mês, cai no último dia") << 40 << true;
+    QTest::newRow("100 é lido 10") << 100 << true;
+    QTest::newRow("400 é lido 40") << 400 << true;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("-1") << -1 << false;
+    QTest::newRow("-5") << -5 << false;
+    QTest::newRow("-123 é lido -1") << -123 << false;
+    QTest::newRow("o menor inteiro") << std::numeric_limits<int>::min() << false;
+}
+
+void TesteVencimentos::ehDiaDoMes()
+{
+    QFETCH(int, dia);
+    QFETCH(bool, diaDoMes);
+    QCOMPARE(::ehDiaDoMes(dia), diaDoMes);
+}
 
 void TesteVencimentos::vencimentoDoDia_data()
 {
@@ -29,6 +57,7 @@ void TesteVencimentos::vencimentoDoDia_data()
     QTest::newRow("123 é lido 12") << 123 << "04/2024" << QDate(2024, 4, 12);
     QTest::newRow("zero: sem vencimento") << 0 << "04/2024" << QDate();
     QTest::newRow("negativo: sem vencimento") << -5 << "04/2024" << QDate();
+    QTest::newRow("-123 é lido -1: sem vencimento") << -123 << "04/2024" << QDate();
     QTest::newRow("sem dia: sem vencimento") << -999 << "04/2024" << QDate();
     QTest::newRow("ano de quatro dígitos, longe do atual") << 10 << "01/1999" << QDate(1999, 1, 10);
     QTest::newRow("competência que não é um mês") << 10 << "13/2024" << QDate();
