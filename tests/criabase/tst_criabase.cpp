@@ -3,6 +3,7 @@
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
+#include "CriaBaseTeste.h"
 #include "Dinheiro.h"
 #include "QuintaraIni.h"
 #include "UChKProt.h"
@@ -10,24 +11,9 @@
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
-
-struct Execucao
-{
-    int codigo;
-    QString saida;
-};
-
-Execucao criabase(const QStringList& argumentos)
-{
-    QProcess processo;
-    processo.start(QStringLiteral(CRIABASE), argumentos);
-    processo.waitForFinished(120000);
-    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError())};
-}
 
 std::unique_ptr<ConexaoFirebird> conectar(const QString& caminhoWindows)
 {
@@ -44,12 +30,6 @@ qlonglong contar(ConexaoFirebird& c, const QString& sql)
 QString mesAno(const QDate& d)
 {
     return d.toString(QStringLiteral("MM/yyyy"));
-}
-
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
 } // namespace
@@ -132,12 +112,19 @@ void TesteCriaBase::naoSobrescreveSemPedir()
     const QStringList base{QStringLiteral("--pasta"), programa.path()};
     QCOMPARE(criabase(base + QStringList{QStringLiteral("--demo")}).codigo, 0);
 
+    // A refusal changes nothing, the station's configuration included.
+    const QString ini = programa.filePath(QStringLiteral("QUINTARA.INI"));
+    QVERIFY(gravarArquivo(ini, iniDeOutroServidor()));
     const Execucao recusa = criabase(base + QStringList{QStringLiteral("--demo")});
     QCOMPARE(recusa.codigo, 2);
-    QVERIFY2(recusa.saida.contains(QStringLiteral("já existe")) && recusa.saida.contains(QStringLiteral("--substituir")),
+    QVERIFY2(recusa.saida.contains(QStringLiteral("já existe")) && recusa.saida.contains(QStringLiteral("--substituir"))
+                 && recusa.saida.contains(QStringLiteral("O QUINTARA.INI não foi gravado")),
              qPrintable(recusa.saida));
+    QCOMPARE(lerArquivo(ini), iniDeOutroServidor());
 
+    // Keeping the database points the station at it.
     QCOMPARE(criabase(base + QStringList{QStringLiteral("--demo"), QStringLiteral("--manter-existente")}).codigo, 0);
+    QCOMPARE(IPServidorDoConteudo(lerArquivo(ini)), QString());
     {
         auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
         QVERIFY(contar(*c, QStringLiteral("select count(*) from PLANODECONTAS")) > 0);

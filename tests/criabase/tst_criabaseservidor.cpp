@@ -3,33 +3,15 @@
 #include "AmbienteTeste.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
+#include "CriaBaseTeste.h"
+#include "QuintaraIni.h"
 #include "ServidorTeste.h"
 
-#include <QProcess>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Execucao
-{
-    int codigo;
-    QString saida;
-};
-
-Execucao criabase(const QStringList& argumentos, const QStringList& ambiente)
-{
-    QProcess processo;
-    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
-    variaveis.remove(QStringLiteral("ISC_USER"));
-    variaveis.remove(QStringLiteral("ISC_PASSWORD"));
-    for (const QString& v : ambiente)
-        variaveis.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
-    processo.setProcessEnvironment(variaveis);
-    processo.start(QStringLiteral(CRIABASE), argumentos);
-    processo.waitForFinished(120000);
-    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError())};
-}
 
 // The users of the main database on the server, as a station attaches to it.
 int usuariosNoServidor()
@@ -74,12 +56,16 @@ void TesteCriaBaseServidor::criarNoServidor_data()
     QTest::addColumn<QStringList>("ambiente");
     QTest::addColumn<int>("codigo");
     QTest::addColumn<int>("usuarios");
+    QTest::addColumn<QByteArray>("iniAntes"); // empty: none
 
     QTest::newRow("vazio, senha da opção") << QStringList{"--criar-banco", "--usuario", "sysdba", "--senha", "chavebase"}
-                                           << QStringList{"ISC_PASSWORD=errada"} << 0 << 0;
-    QTest::newRow("demonstração, senha do ambiente") << QStringList{"--demo"}
-                                                     << QStringList{"ISC_USER=SYSDBA", "ISC_PASSWORD=chavebase"} << 0 << 2;
-    QTest::newRow("senha errada no ambiente") << QStringList{"--criar-banco"} << QStringList{"ISC_PASSWORD=errada"} << 1 << 0;
+                                           << QStringList{"ISC_PASSWORD=errada"} << 0 << 0 << QByteArray();
+    QTest::newRow("demonstração, senha do ambiente, troca o INI de antes")
+        << QStringList{"--demo"} << QStringList{"ISC_USER=SYSDBA", "ISC_PASSWORD=chavebase"} << 0 << 2 << iniDeOutroServidor();
+    QTest::newRow("senha errada no ambiente: nenhum INI") << QStringList{"--criar-banco"} << QStringList{"ISC_PASSWORD=errada"} << 1
+                                                          << 0 << QByteArray();
+    QTest::newRow("senha errada na demonstração: o INI de antes fica")
+        << QStringList{"--demo", "--senha", "errada"} << QStringList{} << 1 << 0 << iniDeOutroServidor();
 }
 
 void TesteCriaBaseServidor::criarNoServidor()
@@ -88,8 +74,12 @@ void TesteCriaBaseServidor::criarNoServidor()
     QFETCH(QStringList, ambiente);
     QFETCH(int, codigo);
     QFETCH(int, usuarios);
+    QFETCH(QByteArray, iniAntes);
     AmbienteTeste pastas;
     QTemporaryDir programa;
+    const QString ini = programa.filePath(QStringLiteral("QUINTARA.INI"));
+    if (!iniAntes.isEmpty())
+        QVERIFY(gravarArquivo(ini, iniAntes));
     const Execucao e = criabase(QStringList{"--pasta", programa.path(), "--servidor", ServidorTeste::endereco()} + opcoes, ambiente);
     QVERIFY2(e.codigo == codigo, qPrintable(e.saida));
     // The line the administrator adds to the server's databases.conf, whatever the outcome.
@@ -98,9 +88,15 @@ void TesteCriaBaseServidor::criarNoServidor()
         QVERIFY2(e.saida.contains(QStringLiteral("Não foi possível criar o banco no servidor %1.").arg(ServidorTeste::endereco())),
                  qPrintable(e.saida));
         QVERIFY2(e.saida.contains(QStringLiteral("password")), qPrintable(e.saida));
+        // The station is not pointed at a database that was never made: its file stays as it was.
+        QVERIFY2(e.saida.contains(QStringLiteral("O QUINTARA.INI não foi gravado em %1.").arg(ini)), qPrintable(e.saida));
+        QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden),
+                 iniAntes.isEmpty() ? QStringList() : QStringList{"QUINTARA.INI"});
+        QCOMPARE(lerArquivo(ini), iniAntes);
         return;
     }
     QCOMPARE(usuariosNoServidor(), usuarios);
+    QCOMPARE(IPServidorDoConteudo(lerArquivo(ini)), ServidorTeste::endereco());
 }
 
 void TesteCriaBaseServidor::bancoQueJaExiste()
@@ -110,11 +106,18 @@ void TesteCriaBaseServidor::bancoQueJaExiste()
     const QStringList servidor{"--pasta", programa.path(), "--servidor", ServidorTeste::endereco()};
     QCOMPARE(criabase(servidor + QStringList{"--demo"}, {}).codigo, 0);
 
+    // A refusal changes nothing, the station's configuration included.
+    const QString ini = programa.filePath(QStringLiteral("QUINTARA.INI"));
+    QVERIFY(gravarArquivo(ini, iniDeOutroServidor()));
     const Execucao recusa = criabase(servidor + QStringList{"--criar-banco"}, {});
     QCOMPARE(recusa.codigo, 2);
     QVERIFY2(recusa.saida.contains(QStringLiteral("O banco de dados já existe no servidor")), qPrintable(recusa.saida));
+    QVERIFY2(recusa.saida.contains(QStringLiteral("O QUINTARA.INI não foi gravado")), qPrintable(recusa.saida));
+    QCOMPARE(lerArquivo(ini), iniDeOutroServidor());
+    // Keeping the database points the station at it.
     const Execucao mantido = criabase(servidor + QStringList{"--criar-banco", "--manter-existente"}, {});
     QVERIFY2(mantido.codigo == 0, qPrintable(mantido.saida));
+    QCOMPARE(IPServidorDoConteudo(lerArquivo(ini)), ServidorTeste::endereco());
     // The demo's users are still there.
     QCOMPARE(usuariosNoServidor(), 2);
 }

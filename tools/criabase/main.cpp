@@ -1,5 +1,5 @@
-// Set-up tool: writes QUINTARA.INI beside the program and, on request, creates the main and the
-// station interface databases, optionally filled with demo data.
+// Set-up tool: on request creates the main and the station interface databases, optionally
+// filled with demo data, and then writes QUINTARA.INI beside the program.
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -36,14 +37,20 @@ QTextStream& erros()
     return fluxo;
 }
 
+QString caminhoConfiguracao(const QString& pasta)
+{
+    return QDir(pasta).filePath(QLatin1String(NomeArquivoConfiguracao));
+}
+
+// Replaces the file whole or not at all: a write that fails half-way leaves the old one.
 void gravarConfiguracao(const QString& pasta, const QString& servidor)
 {
     QDir().mkpath(pasta);
-    const QString caminho = QDir(pasta).filePath(QLatin1String(NomeArquivoConfiguracao));
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString caminho = caminhoConfiguracao(pasta);
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)
+        || arquivo.write(linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), servidor)) < 0 || !arquivo.commit())
         throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
-    arquivo.write(linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), servidor));
     saida() << "Configuração gravada em " << caminho
             << (servidor.isEmpty() ? QStringLiteral(" (banco local, nesta máquina).") : QStringLiteral(" (servidor %1).").arg(servidor))
             << Qt::endl;
@@ -114,6 +121,66 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
     }
 }
 
+// What the options ask of the databases.
+struct PedidoBancos
+{
+    QString endereco;
+    QString estacao;
+    Credenciais credenciais;
+    bool demo;
+    bool substituir;
+    bool manter;
+};
+
+// Creates the databases as asked, or keeps or refuses those that exist; gives the exit code.
+int prepararBancos(const PedidoBancos& pedido)
+{
+    const QString principal = arquivoLocal(pedido.endereco, QLatin1String(CaminhoBancoPrincipal));
+    const QString interface = arquivoLocal(pedido.endereco, caminhoBancoInterface(pedido.estacao));
+    if (!principal.isEmpty() && QFileInfo::exists(principal)) {
+        if (pedido.manter) {
+            saida() << "O banco de dados já existe em " << principal << "; mantido como está." << Qt::endl;
+            return Sucesso;
+        }
+        if (!pedido.substituir) {
+            erros() << "O banco de dados já existe em " << principal
+                    << ". Nada foi alterado. Use --substituir para apagá-lo e criá-lo de novo." << Qt::endl;
+            return BancoJaExiste;
+        }
+        QFile::remove(principal);
+        QFile::remove(interface);
+    }
+
+    if (!pedido.endereco.isEmpty() && existeNoServidor(databaseBancoPrincipal(pedido.endereco), pedido.credenciais)) {
+        if (pedido.manter) {
+            saida() << "O banco de dados já existe no servidor " << pedido.endereco << "; mantido como está." << Qt::endl;
+            return Sucesso;
+        }
+        erros() << "O banco de dados já existe no servidor " << pedido.endereco
+                << ". Nada foi alterado. Para criá-lo de novo, apague o arquivo no servidor." << Qt::endl;
+        return BancoJaExiste;
+    }
+
+    std::unique_ptr<ConexaoFirebird> conexao;
+    if (!pedido.endereco.isEmpty()) {
+        conexao = criarNoServidor(pedido.endereco, pedido.credenciais);
+    } else {
+        conexao = criarBanco(databaseBancoPrincipal(pedido.endereco), ddlBancoPrincipal(), pedido.credenciais);
+        if (QFileInfo::exists(interface))
+            saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
+        else
+            criarBanco(databaseBancoInterface(pedido.endereco, pedido.estacao), ddlBancoInterface(), pedido.credenciais);
+    }
+    if (pedido.demo) {
+        const QDate hoje = QDate::currentDate();
+        preencherBancoDemo(*conexao, hoje, pedido.estacao);
+        gravarHistoricosDemo(pedido.endereco, hoje);
+        saida() << "Dados de demonstração gravados. Usuário: " << UsuarioDemo << ", senha: " << SenhaDemo << Qt::endl;
+    }
+    saida() << "Banco de dados criado: " << (principal.isEmpty() ? databaseBancoPrincipal(pedido.endereco) : principal) << Qt::endl;
+    return Sucesso;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -123,7 +190,8 @@ int main(int argc, char* argv[])
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral(
-        "Prepara o Financeiro: grava o QUINTARA.INI ao lado do programa e, se pedido, cria os bancos de dados."));
+        "Prepara o Financeiro: se pedido, cria os bancos de dados; depois grava o QUINTARA.INI ao lado do programa "
+        "(não o grava se os bancos não puderem ser criados)."));
     opcoes.addHelpOption();
     const QCommandLineOption servidor(QStringLiteral("servidor"),
         QStringLiteral("Endereço do servidor central (sem ele: banco local nesta máquina)."), QStringLiteral("endereço"));
@@ -153,57 +221,26 @@ int main(int argc, char* argv[])
     };
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
+    const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
+    // The station's configuration is written only once its databases are ready: a station must
+    // not be pointed at a database that was never made.
+    const auto naoGravada = [&] {
+        erros() << "O QUINTARA.INI não foi gravado em " << caminhoConfiguracao(pastaPrograma) << "." << Qt::endl;
+    };
     try {
-        gravarConfiguracao(opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel(), endereco);
-        if (!opcoes.isSet(criar) && !opcoes.isSet(demo))
-            return Sucesso;
-
-        const QString principal = arquivoLocal(endereco, QLatin1String(CaminhoBancoPrincipal));
-        const QString interface = arquivoLocal(endereco, caminhoBancoInterface(codigoEstacao));
-        if (!principal.isEmpty() && QFileInfo::exists(principal)) {
-            if (opcoes.isSet(manter)) {
-                saida() << "O banco de dados já existe em " << principal << "; mantido como está." << Qt::endl;
-                return Sucesso;
-            }
-            if (!opcoes.isSet(substituir)) {
-                erros() << "O banco de dados já existe em " << principal
-                        << ". Nada foi alterado. Use --substituir para apagá-lo e criá-lo de novo." << Qt::endl;
-                return BancoJaExiste;
-            }
-            QFile::remove(principal);
-            QFile::remove(interface);
+        const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo)
+                                  ? prepararBancos({endereco, codigoEstacao, credenciais, opcoes.isSet(demo),
+                                                    opcoes.isSet(substituir), opcoes.isSet(manter)})
+                                  : Sucesso;
+        if (resultado != Sucesso) {
+            naoGravada();
+            return resultado;
         }
-
-        if (!endereco.isEmpty() && existeNoServidor(databaseBancoPrincipal(endereco), credenciais)) {
-            if (opcoes.isSet(manter)) {
-                saida() << "O banco de dados já existe no servidor " << endereco << "; mantido como está." << Qt::endl;
-                return Sucesso;
-            }
-            erros() << "O banco de dados já existe no servidor " << endereco
-                    << ". Nada foi alterado. Para criá-lo de novo, apague o arquivo no servidor." << Qt::endl;
-            return BancoJaExiste;
-        }
-
-        std::unique_ptr<ConexaoFirebird> conexao;
-        if (!endereco.isEmpty()) {
-            conexao = criarNoServidor(endereco, credenciais);
-        } else {
-            conexao = criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal(), credenciais);
-            if (QFileInfo::exists(interface))
-                saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
-            else
-                criarBanco(databaseBancoInterface(endereco, codigoEstacao), ddlBancoInterface(), credenciais);
-        }
-        if (opcoes.isSet(demo)) {
-            const QDate hoje = QDate::currentDate();
-            preencherBancoDemo(*conexao, hoje, codigoEstacao);
-            gravarHistoricosDemo(endereco, hoje);
-            saida() << "Dados de demonstração gravados. Usuário: " << UsuarioDemo << ", senha: " << SenhaDemo << Qt::endl;
-        }
-        saida() << "Banco de dados criado: " << (principal.isEmpty() ? databaseBancoPrincipal(endereco) : principal) << Qt::endl;
+        gravarConfiguracao(pastaPrograma, endereco);
         return Sucesso;
     } catch (const ErroPrograma& e) {
         erros() << "Erro: " << e.mensagem() << Qt::endl;
+        naoGravada();
         return Falha;
     }
 }
