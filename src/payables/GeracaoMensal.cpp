@@ -133,7 +133,7 @@ QString avisoDaGeracao(const ResultadoGeracao& resultado)
                             ? QStringLiteral("A despesa abaixo não foi gerada porque o dia de vencimento não é um dia do mês:")
                             : QStringLiteral("As despesas abaixo não foram geradas porque o dia de vencimento não é um dia do mês:");
         for (const DespesaSemDiaDoMes& d : ignoradas.mid(0, DespesasListadas))
-            lista += QStringLiteral("\n  %1 - %2 (dia %3)").arg(d.codigo).arg(d.despesa).arg(d.dia);
+            lista += QStringLiteral("\n  %1 - %2 (dia %3)").arg(QString::number(d.codigo), d.despesa, QString::number(d.dia));
         if (ignoradas.size() > DespesasListadas)
             lista += QStringLiteral("\n  ... e mais %1.").arg(ignoradas.size() - DespesasListadas);
         lista += QStringLiteral("\nCorrija o dia no Plano de Contas e carregue as despesas do mês de novo.");

@@ -427,9 +427,11 @@ void TesteCtaPagar::avisoDeMuitasDespesasSemDiaDoMes()
     ResultadoGeracao resultado;
     for (int c = 1; c <= 12; ++c)
         resultado.semDiaDoMes.append({c, QStringLiteral("Plano %1").arg(c), -c});
+    // A percent sign in a description is text, not a place for the next value.
+    resultado.semDiaDoMes[0].despesa = QStringLiteral("Taxa 5%3");
     resultado.falha = QStringLiteral("A despesa 20 (Reforma) do plano de contas não foi gerada.\nrecusada");
-    QString lista;
-    for (int c = 1; c <= 10; ++c)
+    QString lista = QStringLiteral("\n  1 - Taxa 5%3 (dia -1)");
+    for (int c = 2; c <= 10; ++c)
         lista += QStringLiteral("\n  %1 - Plano %1 (dia -%1)").arg(c);
     // The failure first, then the first ten rows and a count of the rest.
     QCOMPARE(avisoDaGeracao(resultado),
