@@ -38,6 +38,11 @@ public:
     bool confirmar(const QString&) override { return true; }
     QString salvarArquivo(const PedidoSalvar&) override { return caminho; }
     void erro(const QString& texto, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
+    bool tentarDeNovo(const QString& texto, const QString& detalhes) override
+    {
+        erro(texto, detalhes);
+        return false;
+    }
 };
 
 // A month of payables and a month of cash receipts of each size: 06/2025 and 06/2010 hold the first size, 07 the second.

@@ -2,7 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "DBGrid.h"
-#include "Dialogos.h"
+#include "ErroPrograma.h"
 #include "GuardaErros.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ bool JanelaDeNegocio::fecharGravando(DBGrid& grade)
     try {
         grade.dataset()->close();
     } catch (const ErroPrograma& erro) {
-        Dialogos::atual().mensagem(erro.mensagem());
+        relatarErro(erro.mensagem(), erro.detalhesComPilha());
         grade.setFocus();
         return false;
     }

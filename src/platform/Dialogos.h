@@ -31,8 +31,12 @@ public:
     virtual bool confirmar(const QString& texto) = 0;
     // The save-file dialog of a request; the chosen file, or empty when the user cancelled.
     virtual QString salvarArquivo(const PedidoSalvar& pedido) = 0;
-    // An error no handler dealt with, with the call stack as details.
-    virtual void erro(const QString& texto, const QString& pilha) = 0;
+    // An error no handler dealt with; the details (the original text, the call stack) hidden
+    // under a button.
+    virtual void erro(const QString& texto, const QString& detalhes) = 0;
+    // An error the program cannot go on without, with its details, and the choice between
+    // "Tentar de novo" and "Fechar"; true to try again.
+    virtual bool tentarDeNovo(const QString& texto, const QString& detalhes) = 0;
 
     // The dialogs in use. Until one is installed, the Qt dialogs.
     static Dialogos& atual();

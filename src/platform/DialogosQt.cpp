@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -65,9 +66,21 @@ QString DialogosQt::salvarArquivo(const PedidoSalvar& pedido)
     return QString();
 }
 
-void DialogosQt::erro(const QString& texto, const QString& pilha)
+void DialogosQt::erro(const QString& texto, const QString& detalhes)
 {
     QMessageBox caixa(QMessageBox::Critical, titulo(), texto, QMessageBox::Ok, QApplication::activeWindow());
-    caixa.setDetailedText(pilha);
+    caixa.setDetailedText(detalhes);
     caixa.exec();
+}
+
+bool DialogosQt::tentarDeNovo(const QString& texto, const QString& detalhes)
+{
+    QMessageBox caixa(QMessageBox::Critical, titulo(), texto, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* deNovo = caixa.addButton(QStringLiteral("Tentar de novo"), QMessageBox::AcceptRole);
+    QPushButton* fechar = caixa.addButton(QStringLiteral("Fechar"), QMessageBox::RejectRole);
+    caixa.setDefaultButton(deNovo);
+    caixa.setEscapeButton(fechar);
+    caixa.setDetailedText(detalhes);
+    caixa.exec();
+    return caixa.clickedButton() == deNovo;
 }

@@ -8,5 +8,6 @@ public:
     void mensagem(const QString& texto) override;
     bool confirmar(const QString& texto) override;
     QString salvarArquivo(const PedidoSalvar& pedido) override;
-    void erro(const QString& texto, const QString& pilha) override;
+    void erro(const QString& texto, const QString& detalhes) override;
+    bool tentarDeNovo(const QString& texto, const QString& detalhes) override;
 };

@@ -39,9 +39,15 @@ QString pilhaAtual(int quadrosIgnorados)
     return linhas.join(QLatin1Char('\n'));
 }
 
-ErroPrograma::ErroPrograma(const QString& mensagem)
+ErroPrograma::ErroPrograma(const QString& mensagem, const QString& detalhes)
     : std::runtime_error(mensagem.toStdString())
     , mensagem_(mensagem)
+    , detalhes_(detalhes)
     , pilha_(pilhaAtual(2))
 {
+}
+
+QString ErroPrograma::detalhesComPilha() const
+{
+    return detalhes_.isEmpty() ? pilha_ : detalhes_ + QStringLiteral("\n\n") + pilha_;
 }

@@ -1,3 +1,4 @@
+#include "CaixasRespondidas.h"
 #include "DialogosQt.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ class TesteDialogosQt : public QObject
 private slots:
     void salvarComFiltros_data();
     void salvarComFiltros();
+    void tentarDeNovoOuFechar_data();
+    void tentarDeNovoOuFechar();
 };
 
 void TesteDialogosQt::salvarComFiltros_data()
@@ -53,6 +56,30 @@ void TesteDialogosQt::salvarComFiltros()
         static_cast<QDialog*>(dialogo)->accept();
     });
     QCOMPARE(DialogosQt().salvarArquivo(pedido), pasta.filePath(escolhido));
+}
+
+void TesteDialogosQt::tentarDeNovoOuFechar_data()
+{
+    QTest::addColumn<QString>("botao");  // empty: Esc
+    QTest::addColumn<bool>("tentar");
+    QTest::newRow("Tentar de novo") << QStringLiteral("Tentar de novo") << true;
+    QTest::newRow("Fechar") << QStringLiteral("Fechar") << false;
+    QTest::newRow("Esc fecha") << QString() << false;
+}
+
+// The message on top, the server's words only under the details, and the answer the button gives.
+void TesteDialogosQt::tentarDeNovoOuFechar()
+{
+    QFETCH(QString, botao);
+    QFETCH(bool, tentar);
+    CaixasRespondidas caixas;
+    if (!botao.isEmpty())
+        caixas.botoes << botao;
+    const QString texto = QStringLiteral("O banco de dados não foi encontrado (/dados/quintara.bd).");
+    const QString detalhes = QStringLiteral("I/O error during \"open\" operation for file \"/dados/quintara.bd\"");
+    QCOMPARE(DialogosQt().tentarDeNovo(texto, detalhes), tentar);
+    QCOMPARE(caixas.textos, QStringList{texto});
+    QCOMPARE(caixas.detalhes, QStringList{detalhes});
 }
 
 QTEST_MAIN(TesteDialogosQt)

@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "CaminhoLocal.h"
 #include "DialogosGravados.h"
 #include "ErroPrograma.h"
 #include "GuardaErros.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -18,6 +20,30 @@ Q_DECLARE_METATYPE(std::function<void()>)
     throw ErroPrograma(QStringLiteral("Falha ao gravar a despesa"));
 }
 
+namespace {
+
+// The permission bits of a file or folder.
+int modo(const QString& caminho)
+{
+    struct stat estado{};
+    return ::stat(QFile::encodeName(caminho).constData(), &estado) == 0 ? static_cast<int>(estado.st_mode & 07777) : -1;
+}
+
+QByteArray ler(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+void gravar(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile arquivo(caminho);
+    if (arquivo.open(QIODevice::WriteOnly))
+        arquivo.write(conteudo);
+}
+
+} // namespace
+
 class TesteGuardaErros : public QObject
 {
     Q_OBJECT
@@ -26,27 +52,35 @@ private slots:
     void erroMostradoRegistradoEProgramaSegue();
     void semErroNadaMostrado();
     void registroQueNaoPodeSerGravadoEDito();
+    void registroSoDoDono_data();
+    void registroSoDoDono();
+    void registroRecomecaAoPassarDeUmMega();
 };
 
 void TesteGuardaErros::erroMostradoRegistradoEProgramaSegue_data()
 {
     QTest::addColumn<std::function<void()>>("acao");
     QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("original");  // what the details begin with, before the stack
     QTest::addColumn<QString>("naPilha");
 
     QTest::newRow("erro do programa, pilha de onde nasceu")
-        << std::function<void()>(falhaProfunda) << "Falha ao gravar a despesa" << "falhaProfunda";
+        << std::function<void()>(falhaProfunda) << "Falha ao gravar a despesa" << "" << "falhaProfunda";
+    QTest::newRow("erro com o texto original, nos detalhes")
+        << std::function<void()>([] { throw ErroPrograma(QStringLiteral("O disco está cheio."), QStringLiteral("No space left on device")); })
+        << "O disco está cheio." << "No space left on device" << "erroMostradoRegistradoEProgramaSegue";
     QTest::newRow("exceção padrão")
         << std::function<void()>([] { throw std::runtime_error("índice fora da faixa"); })
-        << "índice fora da faixa" << "erroMostradoRegistradoEProgramaSegue";
+        << "índice fora da faixa" << "" << "erroMostradoRegistradoEProgramaSegue";
     QTest::newRow("exceção sem tipo conhecido")
-        << std::function<void()>([] { throw 42; }) << "Erro desconhecido." << "erroMostradoRegistradoEProgramaSegue";
+        << std::function<void()>([] { throw 42; }) << "Erro desconhecido." << "" << "erroMostradoRegistradoEProgramaSegue";
 }
 
 void TesteGuardaErros::erroMostradoRegistradoEProgramaSegue()
 {
     QFETCH(std::function<void()>, acao);
     QFETCH(QString, mensagem);
+    QFETCH(QString, original);
     QFETCH(QString, naPilha);
 
     AmbienteTeste ambiente;
@@ -54,12 +88,14 @@ void TesteGuardaErros::erroMostradoRegistradoEProgramaSegue()
     executarProtegido(acao); // returns: the program goes on
 
     QCOMPARE(dialogos.textos, QStringList{mensagem});
-    QVERIFY2(dialogos.pilhas.value(0).contains(naPilha), qPrintable(dialogos.pilhas.value(0)));
+    const QString detalhes = dialogos.detalhes.value(0);
+    QVERIFY2(detalhes.startsWith(original) && detalhes.contains(naPilha), qPrintable(detalhes));
 
     QFile log(arquivoLogErros());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString conteudo = QString::fromUtf8(log.readAll());
     QVERIFY(conteudo.contains(mensagem));
+    QVERIFY(conteudo.contains(original));
     QVERIFY(conteudo.contains(naPilha));
 }
 
@@ -85,6 +121,57 @@ void TesteGuardaErros::registroQueNaoPodeSerGravadoEDito()
     const QString texto = dialogos.textos.at(0);
     QVERIFY2(texto.startsWith(QStringLiteral("Falha ao gravar a despesa\n\n(Este erro não pôde ser registrado em ") + arquivoLogErros()),
              qPrintable(texto));
+}
+
+void TesteGuardaErros::registroSoDoDono_data()
+{
+    QTest::addColumn<bool>("existia");
+    QTest::newRow("criados agora") << false;
+    // As an earlier version left them: open to every local user.
+    QTest::newRow("pasta e registro abertos a todos") << true;
+}
+
+// The log holds what the user typed and stack traces: only its owner reads it.
+void TesteGuardaErros::registroSoDoDono()
+{
+    QFETCH(bool, existia);
+    AmbienteTeste ambiente;
+    DialogosGravados dialogos;
+    if (existia) {
+        QVERIFY(QDir().mkpath(pastaDadosUsuario()));
+        QVERIFY(::chmod(QFile::encodeName(pastaDadosUsuario()).constData(), 0755) == 0);
+        gravar(arquivoLogErros(), "registro antigo\n");
+        QVERIFY(::chmod(QFile::encodeName(arquivoLogErros()).constData(), 0644) == 0);
+    }
+    executarProtegido(falhaProfunda);
+    QCOMPARE(modo(pastaDadosUsuario()), 0700);
+    QCOMPARE(modo(arquivoLogErros()), 0600);
+    const QByteArray conteudo = ler(arquivoLogErros());
+    QCOMPARE(conteudo.startsWith("registro antigo\n"), existia);
+    QVERIFY(conteudo.contains("Falha ao gravar a despesa"));
+}
+
+// Past 1 MB the log starts again; the one before is kept beside it, and only that one.
+void TesteGuardaErros::registroRecomecaAoPassarDeUmMega()
+{
+    AmbienteTeste ambiente;
+    DialogosGravados dialogos;
+    QVERIFY(QDir().mkpath(pastaDadosUsuario()));
+    const QByteArray cheio = QByteArray(1024 * 1024 - 100, 'x') + '\n';
+    gravar(arquivoLogErros(), cheio);
+    gravar(arquivoLogErros() + QStringLiteral(".1"), "o anterior ao anterior\n");
+
+    executarProtegido(falhaProfunda);
+    QCOMPARE(ler(arquivoLogErros() + QStringLiteral(".1")), cheio);
+    const QByteArray novo = ler(arquivoLogErros());
+    QVERIFY2(!novo.contains(QByteArray(100, 'x')) && novo.contains("Falha ao gravar a despesa"), novo.constData());
+    QCOMPARE(modo(arquivoLogErros()), 0600);
+
+    // Under the limit the next error is appended.
+    executarProtegido(falhaProfunda);
+    QCOMPARE(ler(arquivoLogErros()).count("Falha ao gravar a despesa"), 2);
+    QCOMPARE(ler(arquivoLogErros() + QStringLiteral(".1")), cheio);
+    QVERIFY(!QFile::exists(arquivoLogErros() + QStringLiteral(".2")));
 }
 
 QTEST_GUILESS_MAIN(TesteGuardaErros)
