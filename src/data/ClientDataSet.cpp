@@ -489,7 +489,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
             const Row& refused = row < 0 ? deleted_.at(c).row : rows_.at(row);
             const QString what = row < 0 ? QStringLiteral("O registro %1 não foi excluído.\n%2")
                                          : QStringLiteral("O registro %1 não foi gravado.\n%2");
-            const ErroBanco named(what.arg(rowName(refused), refusals.at(c)->mensagem()), refusals.at(c)->codigo());
+            const ErroBanco named(what.arg(rowName(refused), refusals.at(c)->mensagem()), refusals.at(c)->codigo(),
+                                  refusals.at(c)->detalhes());
             lastErrors_.append(named);
             refusals_.append({refused.serial, named});
             if (row < 0)

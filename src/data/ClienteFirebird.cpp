@@ -110,6 +110,6 @@ ClienteFirebird& ClienteFirebird::carregar(const QString& bibliotecaFornecedor)
         porArquivo.insert(arquivo, cliente);
         return *cliente;
     }
-    throw ErroBanco(QStringLiteral("Biblioteca do cliente do banco de dados não encontrada (%1).%2")
-                        .arg(bibliotecaFornecedor, falhas));
+    throw ErroBanco(QStringLiteral("Biblioteca do cliente do banco de dados não encontrada (%1).").arg(bibliotecaFornecedor), 0,
+                    falhas.trimmed());
 }

@@ -1,5 +1,6 @@
 #include "ConexaoFirebird.h"
 
+#include "AvisoFirebird.h"
 #include "CaminhoLocal.h"
 #include "ClienteFirebird.h"
 #include "ErroBanco.h"
@@ -12,9 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QStringDecoder>
 
-#include <algorithm>
 #include <utility>
 
 using Firebird::FbException;
@@ -37,83 +36,21 @@ private:
     ThrowStatusWrapper wrapper_;
 };
 
-QString textoDoServidor(const char* bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8(QByteArray(bytes));
-    return utf8.hasError() ? QString::fromLatin1(bytes) : texto;
-}
-
-// Whether the status vector names this error anywhere (a cause often comes second).
-bool contemCodigo(const ISC_STATUS* erros, ISC_STATUS codigo)
-{
-    for (const ISC_STATUS* p = erros; p && *p != isc_arg_end; p += 2) {
-        if (*p == isc_arg_gds && p[1] == codigo)
-            return true;
-        if (*p == isc_arg_cstring)
-            ++p; // length and pointer
-    }
-    return false;
-}
-
-bool contemAlgum(const ISC_STATUS* erros, std::initializer_list<ISC_STATUS> codigos)
-{
-    return std::any_of(codigos.begin(), codigos.end(), [&](ISC_STATUS c) { return contemCodigo(erros, c); });
-}
-
-// The network or the server ended the attachment: nothing more goes through it.
-bool conexaoPerdida(const ISC_STATUS* erros)
-{
-    return contemAlgum(erros, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-                               isc_conn_lost, isc_att_shutdown, isc_shutdown, isc_shutinprog,
-                               isc_net_server_shutdown});
-}
-
-// The server could not be reached, or did not take the attachment (it gave up waiting for a
-// server that does not answer).
-bool servidorInalcancavel(const ISC_STATUS* erros)
-{
-    return contemAlgum(erros, {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
-                               isc_connect_reject});
-}
-
-// Another transaction holds the row: it still does when the wait ran out, or it committed a change
-// to it (an update conflict).
-bool registroEmUso(const ISC_STATUS* erros)
-{
-    return contemAlgum(erros, {isc_lock_conflict, isc_lock_timeout, isc_update_conflict, isc_deadlock});
-}
-
-const QString AvisoPendente = QStringLiteral("O que não foi gravado continua pendente: tente de novo; se o erro "
-                                             "continuar, verifique se o servidor está ligado e o endereço do "
-                                             "servidor no QUINTARA.INI.");
-
-// What went wrong and what the user can do, in a first line; then the server's own text.
-enum class Situacao { Anexando, Usando };
-
-[[noreturn]] void lancarErroBanco(ClienteFirebird& cliente, const FbException& excecao, Situacao situacao,
+// The client library's error as ErroBanco: a Portuguese message where the program knows what the
+// failure means for the user, with the server's own text as its details; the server's text alone
+// otherwise.
+[[noreturn]] void lancarErroBanco(ClienteFirebird& cliente, const FbException& excecao, MomentoErro momento,
                                   bool semResposta = false)
 {
     char buffer[2048];
     cliente.util()->formatStatus(buffer, sizeof buffer, excecao.getStatus());
     const ISC_STATUS* erros = excecao.getStatus()->getErrors();
     const qint64 codigo = (erros && erros[0] == isc_arg_gds) ? erros[1] : 0;
-    QString aviso;
-    if (semResposta)
-        aviso = QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos e a operação foi "
-                               "interrompida. ").arg(LimitesEspera::atuais().servidor) + AvisoPendente;
-    else if (situacao == Situacao::Anexando && servidorInalcancavel(erros))
-        aviso = QStringLiteral("Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor "
-                               "está ligado e o endereço do servidor no QUINTARA.INI, e tente de novo.");
-    else if (conexaoPerdida(erros))
-        aviso = QStringLiteral("A conexão com o servidor do banco de dados caiu. ") + AvisoPendente;
-    else if (registroEmUso(erros))
-        aviso = QStringLiteral("O registro está em uso por outra estação. A alteração continua pendente: "
-                               "grave de novo daqui a pouco.");
-    else if (contemCodigo(erros, isc_transliteration_failed))
-        aviso = QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.");
-    const QString mensagem = textoDoServidor(buffer);
-    throw ErroBanco(aviso.isEmpty() ? mensagem : aviso + QLatin1Char('\n') + mensagem, codigo);
+    const QString doServidor = textoDoServidor(buffer);
+    const QString aviso = avisoDoErro(erros, momento, semResposta);
+    if (aviso.isEmpty())
+        throw ErroBanco(doServidor, codigo);
+    throw ErroBanco(aviso, codigo, doServidor);
 }
 
 // Attaching or creating a database, turning the client library's errors into ErroBanco.
@@ -123,7 +60,7 @@ auto anexando(ClienteFirebird& cliente, Funcao&& funcao)
     try {
         return funcao();
     } catch (const FbException& excecao) {
-        lancarErroBanco(cliente, excecao, Situacao::Anexando);
+        lancarErroBanco(cliente, excecao, MomentoErro::Anexando);
     }
 }
 
@@ -195,7 +132,7 @@ public:
                 conexao.perdida_ = true;
             // Once the server stopped answering, what fails after on that attachment says so too.
             const bool semResposta = vigiada.abortada() || (doAnexoAtual && conexao.semResposta_);
-            lancarErroBanco(conexao.cliente_, excecao, Situacao::Usando, semResposta);
+            lancarErroBanco(conexao.cliente_, excecao, MomentoErro::Usando, semResposta);
         }
     }
 

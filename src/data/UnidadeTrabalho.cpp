@@ -31,7 +31,7 @@ void UnidadeTrabalho::commit()
     if (falhaAoDesfazer_)
         throw ErroBanco(QStringLiteral("Nada foi gravado: uma parte do trabalho falhou e não pôde ser desfeita.\n")
                             + falhaAoDesfazer_->mensagem(),
-                        falhaAoDesfazer_->codigo());
+                        falhaAoDesfazer_->codigo(), falhaAoDesfazer_->detalhes());
     transacao_->commit();
 }
 

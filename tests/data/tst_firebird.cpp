@@ -3,9 +3,46 @@
 #include "ErroBanco.h"
 
 #include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <firebird/Interface.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Takes the writing of a file away from this process, and gives it back when it goes out of
+// scope. A user other than root loses the write permission; root, whom permissions do not stop,
+// has the file made immutable (chattr +i), where the file system allows it.
+class ArquivoSomenteLeitura
+{
+public:
+    ~ArquivoSomenteLeitura()
+    {
+        if (imutavel_)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), arquivo_});
+        else if (!arquivo_.isEmpty())
+            QFile::setPermissions(arquivo_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    bool aplicar(const QString& arquivo)
+    {
+        arquivo_ = arquivo;
+        if (::geteuid() != 0)
+            return QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        imutavel_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), arquivo}) == 0;
+        return imutavel_;
+    }
+
+private:
+    QString arquivo_;
+    bool imutavel_ = false;
+};
+
+} // namespace
 
 class TesteFirebird : public QObject
 {
@@ -19,7 +56,9 @@ private slots:
     void metadadosDasColunas();
     void recusasTrazemOMotivoDoServidor_data();
     void recusasTrazemOMotivoDoServidor();
-    void bancoInexistente();
+    void arquivoQueNaoAbre_data();
+    void arquivoQueNaoAbre();
+    void bancoSomenteLeituraRecusaGravar();
     void duasConexoesLeituraConfirmada();
     void quantidadeDeLinhasAfetadas();
 };
@@ -168,18 +207,98 @@ void TesteFirebird::recusasTrazemOMotivoDoServidor()
     QCOMPARE(r.linhas.at(0).at(0).toString(), QStringLiteral("Aluguel"));
 }
 
-void TesteFirebird::bancoInexistente()
+void TesteFirebird::arquivoQueNaoAbre_data()
 {
-    QTemporaryDir pasta;
-    ParametrosConexao p;
-    p.database = pasta.filePath(QStringLiteral("nao-existe.fdb"));
-    try {
-        ConexaoFirebird::anexar(p);
-        QFAIL("anexou a um banco que não existe");
-    } catch (const ErroBanco& e) {
-        QVERIFY2(e.mensagem().contains(QStringLiteral("nao-existe.fdb")), qPrintable(e.mensagem()));
-        QVERIFY(e.codigo() != 0);
+    QTest::addColumn<QString>("defeito");
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<QString>("aviso");       // how the message begins; the file's path follows
+    QTest::addColumn<QString>("doServidor");  // in the details
+
+    QTest::newRow("arquivo ausente") << "ausente" << qint64(isc_io_error)
+                                     << "O banco de dados não foi encontrado (" << "No such file or directory";
+    QTest::newRow("arquivo vazio") << "vazio" << qint64(isc_io_error) << "O arquivo do banco de dados ("
+                                   << "File size is less than expected";
+    QTest::newRow("cortado ao meio") << "cortado" << qint64(isc_io_error) << "O arquivo do banco de dados ("
+                                     << "File size is less than expected";
+    QTest::newRow("bytes aleatórios") << "aleatorio" << qint64(isc_bad_db_format) << "O arquivo ("
+                                      << "is not a valid database";
+    QTest::newRow("somente leitura") << "somente leitura" << qint64(isc_no_priv)
+                                     << "Este usuário não tem permissão para abrir o banco de dados ("
+                                     << "no permission for read-write access";
+}
+
+// A database file that cannot be opened is explained in Portuguese, the file named, the server's
+// own words kept as the details; the file is left as it was.
+void TesteFirebird::arquivoQueNaoAbre()
+{
+    QFETCH(QString, defeito);
+    QFETCH(qint64, codigo);
+    QFETCH(QString, aviso);
+    QFETCH(QString, doServidor);
+
+    BancoTeste banco;
+    QFile arquivo(banco.arquivo());
+    QByteArray conteudo;
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bom = arquivo.readAll();
+    arquivo.close();
+    if (defeito == QLatin1String("ausente"))
+        QVERIFY(arquivo.remove());
+    else if (defeito == QLatin1String("vazio"))
+        conteudo = QByteArray();
+    else if (defeito == QLatin1String("cortado"))
+        conteudo = bom.left(bom.size() / 2);
+    else if (defeito == QLatin1String("aleatorio"))
+        for (int i = 0; i < 65536; ++i)
+            conteudo += static_cast<char>(QRandomGenerator::global()->bounded(256));
+    else
+        conteudo = bom;
+    if (defeito != QLatin1String("ausente")) {
+        QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(arquivo.write(conteudo), conteudo.size());
+        arquivo.close();
     }
+    ArquivoSomenteLeitura somenteLeitura;
+    if (defeito == QLatin1String("somente leitura") && !somenteLeitura.aplicar(banco.arquivo()))
+        QSKIP("não há como tirar deste usuário a gravação no arquivo (root sem chattr neste sistema de arquivos)");
+
+    try {
+        banco.conectar();
+        QFAIL("anexou ao arquivo");
+    } catch (const ErroBanco& e) {
+        QCOMPARE(e.codigo(), codigo);
+        QVERIFY2(e.mensagem().startsWith(aviso + banco.arquivo() + QLatin1Char(')')), qPrintable(e.mensagem()));
+        QVERIFY2(!e.mensagem().contains(doServidor), qPrintable(e.mensagem()));
+        QVERIFY2(e.detalhes().contains(doServidor), qPrintable(e.detalhes()));
+    }
+    if (defeito != QLatin1String("ausente")) {
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QCOMPARE(arquivo.readAll(), conteudo);
+    }
+}
+
+// A database the administrator marked read-only opens and reads; a change is refused in words
+// the user can act on.
+void TesteFirebird::bancoSomenteLeituraRecusaGravar()
+{
+    BancoTeste banco;
+    banco.executar({QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (1, 'Aluguel')")});
+    const int gfix = QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-user"), QStringLiteral("sysdba"), QStringLiteral("-mode"),
+                                                               QStringLiteral("read_only"), banco.arquivo()});
+    if (gfix < 0)
+        QSKIP("gfix (firebird3.0-utils) não está instalado");
+    QCOMPARE(gfix, 0);
+    auto conexao = banco.conectar();
+    QCOMPARE(conexao->consultar(QStringLiteral("select DESPESA from PLANODECONTAS")).linhas.size(), 1);
+    try {
+        conexao->executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'Luz'"));
+        QFAIL("gravou num banco somente leitura");
+    } catch (const ErroBanco& e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("O banco de dados está marcado como somente leitura")), qPrintable(e.mensagem()));
+        QVERIFY2(e.detalhes().contains(QStringLiteral("read-only database")), qPrintable(e.detalhes()));
+    }
+    QCOMPARE(conexao->consultar(QStringLiteral("select DESPESA from PLANODECONTAS")).linhas.at(0).at(0).toString(),
+             QStringLiteral("Aluguel"));
 }
 
 void TesteFirebird::duasConexoesLeituraConfirmada()

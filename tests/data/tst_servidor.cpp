@@ -43,13 +43,16 @@ struct Estacao
     }
 };
 
-// Posts the row in edit; gives the error the user would see, or an empty text.
-QString gravar(ClientDataSet& dataset)
+// Posts the row in edit; gives the error the user would see, or an empty text, and the server's
+// own text kept as its details.
+QString gravar(ClientDataSet& dataset, QString* detalhes = nullptr)
 {
     try {
         dataset.post();
         return QString();
     } catch (const ErroBanco& e) {
+        if (detalhes)
+            *detalhes = e.detalhes();
         return e.mensagem();
     }
 }
@@ -123,12 +126,12 @@ void TesteServidor::servidorDesligado()
         dm.PlanoCT.open();
         QFAIL("abriu sem servidor");
     } catch (const ErroBanco& e) {
-        const QStringList linhas = e.mensagem().split(QLatin1Char('\n'));
-        QVERIFY2(linhas.first().startsWith(QStringLiteral("Não foi possível conectar ao servidor do banco de dados.")),
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("Não foi possível conectar ao servidor do banco de dados.")),
                  qPrintable(e.mensagem()));
-        QVERIFY2(linhas.first().contains(QStringLiteral("QUINTARA.INI")), qPrintable(e.mensagem()));
-        // The server's own text follows.
-        QVERIFY2(linhas.mid(1).join(QLatin1Char('\n')).contains(QStringLiteral("network request")), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral("QUINTARA.INI")), qPrintable(e.mensagem()));
+        // The server's own text is under the details, not in the message.
+        QVERIFY2(!e.mensagem().contains(QLatin1Char('\n')), qPrintable(e.mensagem()));
+        QVERIFY2(e.detalhes().contains(QStringLiteral("network request")), qPrintable(e.detalhes()));
     }
     QVERIFY(!dm.SQLConnection1.conectada());
 }
@@ -154,9 +157,11 @@ void TesteServidor::conexaoPerdidaVoltaComOServidor()
         ServidorTeste::reiniciar();
     else
         ServidorTeste::parar();
-    const QString erro = gravar(estacao.plano());
+    QString detalhes;
+    const QString erro = gravar(estacao.plano(), &detalhes);
     QVERIFY2(erro.startsWith(QStringLiteral("A conexão com o servidor do banco de dados caiu.")), qPrintable(erro));
-    QVERIFY2(erro.section(QLatin1Char('\n'), 1).contains(QStringLiteral("connection")), qPrintable(erro));
+    QVERIFY2(!erro.contains(QLatin1Char('\n')), qPrintable(erro));
+    QVERIFY2(detalhes.contains(QStringLiteral("connection")), qPrintable(detalhes));
     QCOMPARE(estacao.plano().changeCount(), 1);
 
     ServidorTeste::iniciar();
@@ -221,12 +226,13 @@ void TesteServidor::registroEmUsoPorOutraEstacao()
 
     estacao.plano().edit();
     estacao.plano().setText(QStringLiteral("DESPESA"), QStringLiteral("Luz (conta nova)"));
-    const QString erro = gravar(estacao.plano());
+    QString detalhes;
+    const QString erro = gravar(estacao.plano(), &detalhes);
     outraEstacao.join();
-    // The row is named, then what happened, then the server's own text.
-    QVERIFY2(erro.startsWith(QStringLiteral("O registro 1 (Luz (conta nova)) não foi gravado.\nO registro está em uso por outra estação.")),
-             qPrintable(erro));
-    QVERIFY2(!erro.section(QLatin1Char('\n'), 2).isEmpty(), qPrintable(erro));
+    // The row is named, then what happened; the server's own text is the details.
+    QCOMPARE(erro, QStringLiteral("O registro 1 (Luz (conta nova)) não foi gravado.\nO registro está em uso por outra estação. "
+                                  "A alteração continua pendente: grave de novo daqui a pouco."));
+    QVERIFY2(detalhes.contains(QStringLiteral("update conflicts with concurrent update")), qPrintable(detalhes));
     QCOMPARE(estacao.plano().changeCount(), 1);
     QCOMPARE(despesasGravadas(), QStringList{despesaFinal});
 

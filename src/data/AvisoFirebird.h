@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+#include <ibase.h>
+
+// When a call into the client library failed: attaching (where a server that cannot be reached
+// is not yet a lost connection) or on an attachment made before.
+enum class MomentoErro { Anexando, Usando };
+
+// What a failure the client library reported means for the user, in Portuguese: what happened and
+// what to do, in a line or two. Empty when the server's own text is all there is to say.
+// semResposta: the call was ended because the server stopped answering.
+QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semResposta);
+
+// The network or the server ended the attachment: nothing more goes through it.
+bool conexaoPerdida(const ISC_STATUS* erros);
+
+// A text of the client library or server: UTF-8 (the connection's character set), or a file name
+// in some other single-byte encoding.
+QString textoDoServidor(const char* bytes, qsizetype tamanho = -1);
