@@ -142,8 +142,16 @@ bool DBGrid::gravarEdicaoDaCelula()
 
 void DBGrid::commitData(QWidget* editor)
 {
+    // A text is refused once: offered again unchanged (the box saying so takes the focus from the
+    // editor, which commits it again, and so does every click elsewhere) it just stays in edit.
+    const QString texto = DelegadoGrade::textoDoEditor(editor);
+    if (editor == editorRecusado_ && texto == textoRecusado_)
+        return;
+    editorRecusado_ = editor;
+    textoRecusado_ = texto;
     QTableView::commitData(editor);
-    editorRecusado_ = modelo_ && modelo_->entradaRecusada() ? editor : nullptr;
+    if (!modelo_ || !modelo_->entradaRecusada())
+        editorRecusado_.clear();
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dica)

@@ -13,7 +13,8 @@ class DelegadoGrade;
 // follows its selection. Keys: Insert opens a new row above the current one, Ctrl+Delete deletes
 // the current row after "Delete record?", Down on the last row appends a row, Esc cancels the
 // edit of the row (or the changes the server refused), and leaving a changed row posts it.
-// A text the field refuses is reported once and its cell stays in edit.
+// A text the field refuses is reported once (not again until it is changed) and its cell stays in
+// edit.
 // Errors of these operations reach the program's error handler; the grid stays usable.
 class DBGrid : public QTableView
 {
@@ -63,4 +64,5 @@ private:
     bool sincronizando_ = false;
     bool mudandoLinhas_ = false;  // the model is adding or removing rows: the view's moves are not the user's
     QPointer<QWidget> editorRecusado_;  // a cell editor whose text its field refused: it stays open
+    QString textoRecusado_;             // ... and that text
 };

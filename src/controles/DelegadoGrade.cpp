@@ -45,10 +45,16 @@ void DelegadoGrade::setEditorData(QWidget* editor, const QModelIndex& index) con
 
 void DelegadoGrade::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    if (auto* lista = qobject_cast<QComboBox*>(editor))
-        model->setData(index, lista->currentText(), Qt::EditRole);
-    else if (auto* linha = qobject_cast<QLineEdit*>(editor))
-        model->setData(index, linha->text(), Qt::EditRole);
+    model->setData(index, textoDoEditor(editor), Qt::EditRole);
+}
+
+QString DelegadoGrade::textoDoEditor(const QWidget* editor)
+{
+    if (const auto* lista = qobject_cast<const QComboBox*>(editor))
+        return lista->currentText();
+    if (const auto* linha = qobject_cast<const QLineEdit*>(editor))
+        return linha->text();
+    return QString();
 }
 
 bool DelegadoGrade::eventFilter(QObject* editor, QEvent* evento)

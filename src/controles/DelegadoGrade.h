@@ -19,6 +19,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // The text typed in one of these editors.
+    static QString textoDoEditor(const QWidget* editor);
+
     // Keys typed in a cell's editor, offered to the grid's owner before the editor acts on them;
     // true when taken.
     std::function<bool(QKeyEvent*)> teclaNoEditor;

@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "CaixasRespondidas.h"
 #include "DBGrid.h"
 #include "DialogosGravados.h"
 #include "ErroBanco.h"
@@ -237,29 +238,42 @@ void TestePlanoCT::listasDeEscolha()
              (QStringList{"Atualizado (pagar)", "Aguardar atualização", "Débito automático", "Ver observação"}));
 }
 
+// With the real message box, which takes the focus from the cell's editor while it is up.
 void TestePlanoCT::textoRecusadoUmErroEFicaEmEdicao()
 {
     Janela j;
     QVERIFY(j.ativa());
+    CaixasRespondidas caixas;
     j.grade().setSelectedIndex(ColunaDia);
     j.digitar(QStringLiteral("dez"));
     j.tecla(Qt::Key_Return);
-    QCOMPARE(j.dialogos.textos, QStringList{"'dez' is not a valid integer value"});
+    QTRY_COMPARE(caixas.textos.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(caixas.textos, QStringList{"'dez' is not a valid integer value"});
+    // The stack trace only under the details.
+    QVERIFY2(caixas.detalhes.value(0).contains(QStringLiteral("ModeloGrade::setData")), qPrintable(caixas.detalhes.value(0)));
     QCOMPARE(j.grade().selectedIndex(), ColunaDia);
-    QVERIFY(j.grade().indexWidget(j.grade().currentIndex()));  // still in edit, the text kept
+    auto* editor = qobject_cast<QLineEdit*>(j.grade().indexWidget(j.grade().currentIndex()));
+    QVERIFY(editor);  // still in edit, the text kept
+    QCOMPARE(editor->text(), QStringLiteral("dez"));
 
-    // Clicking another cell does not leave it either, and says so once more.
+    // Clicking another cell does not leave it, and the same text is not refused again.
     j.grade().setCurrentIndex(j.grade().model()->index(1, ColunaDescricao));
-    QCOMPARE(j.dialogos.textos.size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(caixas.textos.size(), 1);
     QCOMPARE(j.grade().currentIndex(), j.grade().model()->index(0, ColunaDia));
 
+    // Another wrong text is another entry: said once more.
+    editor->setText(QStringLiteral("doze"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(caixas.textos.size(), 2);
+    QCOMPARE(caixas.textos.at(1), QStringLiteral("'doze' is not a valid integer value"));
+
     // Corrected, Enter stores it and moves on.
-    auto* editor = qobject_cast<QLineEdit*>(j.grade().indexWidget(j.grade().currentIndex()));
-    QVERIFY(editor);
     editor->setText(QStringLiteral("12"));
-    j.tecla(Qt::Key_Return);
-    QCOMPARE(j.grade().selectedIndex(), ColunaDia + 1);
-    QCOMPARE(j.dialogos.textos.size(), 2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(j.grade().selectedIndex(), ColunaDia + 1);
+    QCOMPARE(caixas.textos.size(), 2);
     QCOMPARE(j.dm.PlanoCT.value(QStringLiteral("DIAVENCIMENTO")).toInt(), 12);
 }
 
