@@ -1,3 +1,4 @@
+#include "ConexaoInicial.h"
 #include "EncerramentoPorSinal.h"
 #include "GuardaErros.h"
 #include "UDM.h"
@@ -25,11 +26,16 @@ int main(int argc, char* argv[])
     TDM modulo;
     DM = &modulo;
 
-    janelaPrincipal.show();
-    // The login comes with the window's first activation; ask for it even where no window
-    // manager gives it.
-    janelaPrincipal.activateWindow();
-    const int resultado = QApplication::exec();
+    // A database that cannot be opened is explained before any window shows; the user may end
+    // the program there.
+    int resultado = 1;
+    if (conectarBancoPrincipal(modulo)) {
+        janelaPrincipal.show();
+        // The login comes with the window's first activation; ask for it even where no window
+        // manager gives it.
+        janelaPrincipal.activateWindow();
+        resultado = QApplication::exec();
+    }
     DM = nullptr;
     Form1 = nullptr;
     return resultado;

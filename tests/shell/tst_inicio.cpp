@@ -1,6 +1,7 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "CaminhoLocal.h"
+#include "ConexaoInicial.h"
 #include "Configuracao.h"
 #include "DialogosGravados.h"
 #include "ErroBanco.h"
@@ -13,8 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -39,6 +44,8 @@ private slots:
     void stringsDeConexao_data();
     void stringsDeConexao();
     void bancoInalcancavelAvisaEProgramaSegue();
+    void bancoQueNaoAbreNaPartida();
+    void segundaCopiaDoPrograma();
 };
 
 void TesteInicio::init()
@@ -151,6 +158,112 @@ void TesteInicio::bancoInalcancavelAvisaEProgramaSegue()
     QVERIFY(dm.SQLConnection1.conectada());
     QCOMPARE(dm.SQLConnection1.conexao().consultar(QStringLiteral("select COMPETENCIA from DADOSCORR")).linhas.at(0).at(0),
              QVariant(QStringLiteral("12/2026")));
+}
+
+// The database is opened before the login: when it cannot be, the user reads why, the details and
+// the log keep the server's words, "Tentar de novo" tries again and "Fechar" ends the start.
+void TesteInicio::bancoQueNaoAbreNaPartida()
+{
+    AmbienteTeste ambiente;
+    DialogosGravados dialogos;
+    TDM dm;
+    const QString destino = CaminhoLocal(QStringLiteral("C:\\quintara\\dados\\quintara.bd"));
+    const QString aviso = QStringLiteral("O banco de dados não foi encontrado (%1).").arg(destino);
+
+    dialogos.respostasTentarDeNovo = {true};  // once more, then "Fechar"
+    QVERIFY(!conectarBancoPrincipal(dm));
+    QCOMPARE(dialogos.textos.size(), 2);
+    for (const QString& texto : dialogos.textos)
+        QVERIFY2(texto.startsWith(aviso), qPrintable(texto));
+    QVERIFY2(dialogos.detalhes.at(0).startsWith(QStringLiteral("I/O error during \"open\" operation for file")),
+             qPrintable(dialogos.detalhes.at(0)));
+    QVERIFY(!dm.SQLConnection1.conectada());
+    QFile log(arquivoLogErros());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString registrado = QString::fromUtf8(log.readAll());
+    QVERIFY2(registrado.contains(aviso) && registrado.contains(QStringLiteral("No such file or directory")), qPrintable(registrado));
+
+    // The database in its place: the start goes on without a word.
+    BancoTeste banco;
+    QDir().mkpath(QFileInfo(destino).path());
+    QVERIFY(QFile::copy(banco.arquivo(), destino));
+    QVERIFY(conectarBancoPrincipal(dm));
+    QCOMPARE(dialogos.textos.size(), 2);
+    QVERIFY(dm.SQLConnection1.conectada());
+}
+
+// Two copies of the real program on this machine's embedded database: the second one says the
+// program is already open, and closing that message ends it before any window, with a non-zero
+// status; the first goes on.
+void TesteInicio::segundaCopiaDoPrograma()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath(QStringLiteral("financeiro"));
+    QVERIFY(QFile::copy(QStringLiteral(FINANCEIRO), programa));
+    QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QProcess::execute(QStringLiteral(CRIABASE), {QStringLiteral("--pasta"), pasta.path()}), 0);
+    BancoTeste banco;
+    const QString destino = CaminhoLocal(QStringLiteral("C:\\quintara\\dados\\quintara.bd"));
+    QDir().mkpath(QFileInfo(destino).path());
+    QVERIFY(QFile::copy(banco.arquivo(), destino));
+
+    QProcess primeira;
+    primeira.setProcessChannelMode(QProcess::ForwardedChannels);
+    primeira.start(programa);
+    QVERIFY(primeira.waitForStarted());
+    const auto encerrar = [](QProcess& copia) {
+        if (copia.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(copia.processId()), SIGTERM);
+        if (!copia.waitForFinished(10000)) {
+            copia.kill();
+            copia.waitForFinished();
+        }
+    };
+    const auto aoSair = qScopeGuard([&] { encerrar(primeira); });
+    // The first copy holds the database once its start is done.
+    const QString banco1 = QFileInfo(destino).canonicalFilePath();
+    const auto abertoPelaPrimeira = [&] {
+        const QDir descritores(QStringLiteral("/proc/%1/fd").arg(primeira.processId()));
+        for (const QFileInfo& d : descritores.entryInfoList(QDir::Files | QDir::System))
+            if (d.symLinkTarget() == banco1)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(abertoPelaPrimeira(), 20000);
+
+    QProcess segunda;
+    segunda.setProcessChannelMode(QProcess::ForwardedChannels);
+    segunda.start(programa);
+    QVERIFY(segunda.waitForStarted());
+    const QString aviso = QStringLiteral("O programa já está aberto nesta máquina: o banco de dados (%1)").arg(destino);
+    const auto registrado = [&] {
+        QFile log(arquivoLogErros());
+        return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(aviso);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(registrado(), 20000);
+    // Its message closed (as the system closes it at log-out): the start ends there.
+    encerrar(segunda);
+    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(segunda.exitCode(), 1);
+
+    // The same start in this process, where the message and its details can be read.
+    DialogosGravados dialogos;
+    TDM dm;
+    QVERIFY(!conectarBancoPrincipal(dm));
+    QCOMPARE(dialogos.textos.size(), 1);
+    QVERIFY2(dialogos.textos.at(0).startsWith(aviso), qPrintable(dialogos.textos.at(0)));
+    QVERIFY2(dialogos.detalhes.at(0).contains(QStringLiteral("Database already opened with engine instance")),
+             qPrintable(dialogos.detalhes.at(0)));
+
+    // The first copy went on; once it ends, the database opens here.
+    QCOMPARE(primeira.state(), QProcess::Running);
+    encerrar(primeira);
+    QCOMPARE(primeira.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(primeira.exitCode(), 0);
+    QVERIFY(conectarBancoPrincipal(dm));
+    QCOMPARE(dialogos.textos.size(), 1);
 }
 
 QTEST_MAIN(TesteInicio)
