@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent)
@@ -166,6 +167,17 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint dic
     // Esc in a cell cancels the row's edit, as in the grid's own Esc.
     if (dica == QAbstractItemDelegate::RevertModelCache && modelo_)
         executarProtegido([&] { dataset()->cancel(); });
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* evento)
+{
+    // A click on another cell first offers the text of a refused cell again; while it is still
+    // refused, the click changes nothing (not even the highlighted cell).
+    if (editorRecusado_ && indexAt(evento->position().toPoint()) != currentIndex() && !gravarEdicaoDaCelula()) {
+        editorRecusado_->setFocus();
+        return;
+    }
+    QTableView::mousePressEvent(evento);
 }
 
 bool DBGrid::ultimaLinha() const

@@ -258,10 +258,14 @@ void TestePlanoCT::textoRecusadoUmErroEFicaEmEdicao()
     QCOMPARE(editor->text(), QStringLiteral("dez"));
 
     // Clicking another cell does not leave it, and the same text is not refused again.
-    j.grade().setCurrentIndex(j.grade().model()->index(1, ColunaDescricao));
+    const QModelIndex celulaDoDia = j.grade().currentIndex();
+    const QModelIndex outraCelula = j.grade().model()->index(1, ColunaDescricao);
+    for (int clique = 0; clique < 2; ++clique)
+        QTest::mouseClick(j.grade().viewport(), Qt::LeftButton, {}, j.grade().visualRect(outraCelula).center());
     QTest::qWait(100);
     QCOMPARE(caixas.textos.size(), 1);
-    QCOMPARE(j.grade().currentIndex(), j.grade().model()->index(0, ColunaDia));
+    QCOMPARE(j.grade().currentIndex(), celulaDoDia);
+    QCOMPARE(j.grade().selectionModel()->selectedIndexes(), QModelIndexList{celulaDoDia});
 
     // Another wrong text is another entry: said once more.
     editor->setText(QStringLiteral("doze"));
