@@ -74,6 +74,8 @@ public:
         if (arquivo.isEmpty())
             arquivo = textos(isc_bad_db_format).value(0);
         if (arquivo.isEmpty())
+            arquivo = textos(isc_db_corrupt).value(0);
+        if (arquivo.isEmpty())
             arquivo = textos(isc_no_priv).value(2);  // "read-write", "database", file
         return arquivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(arquivo);
     }
@@ -122,7 +124,8 @@ const QString AvisoPendente = QStringLiteral("O que não foi gravado continua pe
 
 const QString AvisoCopiaSeguranca = QStringLiteral("Restaure a última cópia de segurança do banco de dados.");
 
-// The database file itself: not there, unreadable, not a database, or no room to write to it.
+// The database file itself: not there, unreadable, not a database or damaged, or no room to write
+// to it.
 QString avisoDoArquivo(const StatusLido& status)
 {
     const QString arquivo = status.arquivoCitado();
@@ -168,7 +171,7 @@ QString avisoDoArquivo(const StatusLido& status)
     if (status.contem(isc_read_only_database))
         return QStringLiteral("O banco de dados está marcado como somente leitura e não aceita alterações. Peça ao "
                               "administrador que o coloque de volta em leitura e gravação.");
-    if (status.contem(isc_bad_db_format))
+    if (status.contemAlgum({isc_bad_db_format, isc_db_corrupt}))
         return QStringLiteral("O arquivo%1 não é um banco de dados, ou está danificado. ").arg(arquivo) + AvisoCopiaSeguranca;
     return QString();
 }

@@ -222,6 +222,8 @@ void TesteFirebird::arquivoQueNaoAbre_data()
                                      << "File size is less than expected";
     QTest::newRow("bytes aleatórios") << "aleatorio" << qint64(isc_bad_db_format) << "O arquivo ("
                                       << "is not a valid database";
+    QTest::newRow("páginas zeradas depois do cabeçalho") << "zerado" << qint64(isc_db_corrupt) << "O arquivo ("
+                                                         << "database file appears corrupt";
     QTest::newRow("somente leitura") << "somente leitura" << qint64(isc_no_priv)
                                      << "Este usuário não tem permissão para abrir o banco de dados ("
                                      << "no permission for read-write access";
@@ -248,6 +250,8 @@ void TesteFirebird::arquivoQueNaoAbre()
         conteudo = QByteArray();
     else if (defeito == QLatin1String("cortado"))
         conteudo = bom.left(bom.size() / 2);
+    else if (defeito == QLatin1String("zerado"))
+        conteudo = bom.left(8192) + QByteArray(bom.size() - 8192, '\0');
     else if (defeito == QLatin1String("aleatorio"))
         for (int i = 0; i < 65536; ++i)
             conteudo += static_cast<char>(QRandomGenerator::global()->bounded(256));
