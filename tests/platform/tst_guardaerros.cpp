@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "ArquivoTeste.h"
 #include "CaminhoLocal.h"
 #include "DialogosGravados.h"
 #include "ErroPrograma.h"
@@ -27,19 +28,6 @@ int modo(const QString& caminho)
 {
     struct stat estado{};
     return ::stat(QFile::encodeName(caminho).constData(), &estado) == 0 ? static_cast<int>(estado.st_mode & 07777) : -1;
-}
-
-QByteArray ler(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
-}
-
-void gravar(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile arquivo(caminho);
-    if (arquivo.open(QIODevice::WriteOnly))
-        arquivo.write(conteudo);
 }
 
 } // namespace
@@ -140,13 +128,13 @@ void TesteGuardaErros::registroSoDoDono()
     if (existia) {
         QVERIFY(QDir().mkpath(pastaDadosUsuario()));
         QVERIFY(::chmod(QFile::encodeName(pastaDadosUsuario()).constData(), 0755) == 0);
-        gravar(arquivoLogErros(), "registro antigo\n");
+        QVERIFY(gravarArquivo(arquivoLogErros(), "registro antigo\n"));
         QVERIFY(::chmod(QFile::encodeName(arquivoLogErros()).constData(), 0644) == 0);
     }
     executarProtegido(falhaProfunda);
     QCOMPARE(modo(pastaDadosUsuario()), 0700);
     QCOMPARE(modo(arquivoLogErros()), 0600);
-    const QByteArray conteudo = ler(arquivoLogErros());
+    const QByteArray conteudo = lerArquivo(arquivoLogErros());
     QCOMPARE(conteudo.startsWith("registro antigo\n"), existia);
     QVERIFY(conteudo.contains("Falha ao gravar a despesa"));
 }
@@ -156,21 +144,20 @@ void TesteGuardaErros::registroRecomecaAoPassarDeUmMega()
 {
     AmbienteTeste ambiente;
     DialogosGravados dialogos;
-    QVERIFY(QDir().mkpath(pastaDadosUsuario()));
     const QByteArray cheio = QByteArray(1024 * 1024 - 100, 'x') + '\n';
-    gravar(arquivoLogErros(), cheio);
-    gravar(arquivoLogErros() + QStringLiteral(".1"), "o anterior ao anterior\n");
+    QVERIFY(gravarArquivo(arquivoLogErros(), cheio));
+    QVERIFY(gravarArquivo(arquivoLogErros() + QStringLiteral(".1"), "o anterior ao anterior\n"));
 
     executarProtegido(falhaProfunda);
-    QCOMPARE(ler(arquivoLogErros() + QStringLiteral(".1")), cheio);
-    const QByteArray novo = ler(arquivoLogErros());
+    QCOMPARE(lerArquivo(arquivoLogErros() + QStringLiteral(".1")), cheio);
+    const QByteArray novo = lerArquivo(arquivoLogErros());
     QVERIFY2(!novo.contains(QByteArray(100, 'x')) && novo.contains("Falha ao gravar a despesa"), novo.constData());
     QCOMPARE(modo(arquivoLogErros()), 0600);
 
     // Under the limit the next error is appended.
     executarProtegido(falhaProfunda);
-    QCOMPARE(ler(arquivoLogErros()).count("Falha ao gravar a despesa"), 2);
-    QCOMPARE(ler(arquivoLogErros() + QStringLiteral(".1")), cheio);
+    QCOMPARE(lerArquivo(arquivoLogErros()).count("Falha ao gravar a despesa"), 2);
+    QCOMPARE(lerArquivo(arquivoLogErros() + QStringLiteral(".1")), cheio);
     QVERIFY(!QFile::exists(arquivoLogErros() + QStringLiteral(".2")));
 }
 

@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "ArquivoTeste.h"
 #include "BancoTeste.h"
 #include "CaminhoLocal.h"
 #include "ConexaoInicial.h"
@@ -21,17 +22,6 @@
 
 #include <csignal>
 
-namespace {
-
-void gravar(const QString& caminho, const QByteArray& conteudo)
-{
-    QDir().mkpath(QFileInfo(caminho).path());
-    QFile arquivo(caminho);
-    QVERIFY(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(conteudo);
-}
-
-} // namespace
 
 class TesteInicio : public QObject
 {
@@ -67,8 +57,8 @@ void TesteInicio::configuracaoLidaDaPastaDoPrograma()
 {
     QTemporaryDir pasta;
     const QString folder = pasta.path() + QLatin1Char('/');
-    gravar(folder + QStringLiteral("QUINTARA.INI"),
-           "[Quintara]\r\n" + linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), QStringLiteral("10.1.1.5")));
+    QVERIFY(gravarArquivo(folder + QStringLiteral("QUINTARA.INI"),
+                          "[Quintara]\r\n" + linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), QStringLiteral("10.1.1.5"))));
     DialogosGravados dialogos;
     QVERIFY(lerConfiguracaoDaPasta(folder));
     QCOMPARE(IPServidorCentral.texto(), QStringLiteral("10.1.1.5"));
@@ -124,7 +114,7 @@ void TesteInicio::stringsDeConexao()
 
     AmbienteTeste ambiente;
     if (arquivoCaminhoGDS.isValid())
-        gravar(CaminhoLocal(QStringLiteral("c:\\quintara\\CaminhoGDS.txt")), arquivoCaminhoGDS.toByteArray());
+        QVERIFY(gravarArquivo(CaminhoLocal(QStringLiteral("c:\\quintara\\CaminhoGDS.txt")), arquivoCaminhoGDS.toByteArray()));
     IPServidorCentral = servidor;
 
     TDM dm;
