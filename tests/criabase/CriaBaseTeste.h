@@ -1,5 +1,6 @@
 #pragma once
 // The set-up tool run as an administrator runs it, and the files it leaves behind.
+#include "ArquivoTeste.h"
 #include "QuintaraIni.h"
 
 #include <QFile>
@@ -26,18 +27,6 @@ inline Execucao criabase(const QStringList& argumentos, const QStringList& ambie
     processo.start(QStringLiteral(CRIABASE), argumentos);
     processo.waitForFinished(120000);
     return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError())};
-}
-
-inline QByteArray lerArquivo(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
-}
-
-inline bool gravarArquivo(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::WriteOnly) && arquivo.write(conteudo) == conteudo.size();
 }
 
 // A station's configuration from before, pointing at another server.

@@ -1,6 +1,5 @@
 #include "Acesso.h"
 #include "AmbienteTeste.h"
-#include "ArquivoTeste.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
