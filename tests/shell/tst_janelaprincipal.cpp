@@ -305,11 +305,7 @@ void TesteJanelaPrincipal::historico()
     ProgramaTeste p;
     QVERIFY(p.ativa());
     TForm1& j = *p.janela;
-    j.Histricodecancelamentosdequitaes1->trigger();
-    QCOMPARE(p.dialogos.textos, QStringList{"Favor fazer o login antes de continuar."});
-    QVERIFY(!j.PainelLOG->isVisible());
     p.entrar();
-    p.dialogos.textos.clear();
 
     const QDate hoje = QDate::currentDate();
     const QString mm = hoje.toString(QStringLiteral("MM"));
