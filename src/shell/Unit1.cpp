@@ -68,18 +68,18 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  ZUK Administrativo"));
     setCentralWidget(new QWidget(this));
-    // Everything of the window but the login panel lives in the work area, so that one switch
-    // keeps all of it out of reach until someone logs in.
+    Image1 = new QLabel(centralWidget());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 1165, 690);
+    Image1->setPixmap(imagemFundo(Image1->size()));
+
+    // Everything of the window but its background and the login panel lives in the work area, so
+    // that one switch keeps all of it out of reach until someone logs in.
     AreaTrabalho = new QWidget(centralWidget());
     AreaTrabalho->setObjectName(QStringLiteral("AreaTrabalho"));
     auto* preencher = new QGridLayout(centralWidget());
     preencher->setContentsMargins(0, 0, 0, 0);
     preencher->addWidget(AreaTrabalho);
-
-    Image1 = new QLabel(AreaTrabalho);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 1165, 690);
-    Image1->setPixmap(imagemFundo(Image1->size()));
 
     Image2 = new QLabel(AreaTrabalho);
     Image2->setObjectName(QStringLiteral("Image2"));

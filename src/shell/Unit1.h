@@ -42,10 +42,10 @@ public:
     QAction* SelecionarCompetncia1 = nullptr;
     QAction* Sair1 = nullptr;
 
-    // Everything of the window but the login panel: out of reach until someone logs in.
-    QWidget* AreaTrabalho = nullptr;
-
     QLabel* Image1 = nullptr;
+    // Everything of the window but its background and the login panel: out of reach until
+    // someone logs in.
+    QWidget* AreaTrabalho = nullptr;
     QLabel* Image2 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* Histricodecancelamentosdequitaes1 = nullptr;
