@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,13 +68,20 @@ TForm1::TForm1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  ZUK Administrativo"));
     setCentralWidget(new QWidget(this));
-
     Image1 = new QLabel(centralWidget());
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 1165, 690);
     Image1->setPixmap(imagemFundo(Image1->size()));
 
-    Image2 = new QLabel(centralWidget());
+    // Everything of the window but its background and the login panel lives in the work area, so
+    // that one switch keeps all of it out of reach until someone logs in.
+    AreaTrabalho = new QWidget(centralWidget());
+    AreaTrabalho->setObjectName(QStringLiteral("AreaTrabalho"));
+    auto* preencher = new QGridLayout(centralWidget());
+    preencher->setContentsMargins(0, 0, 0, 0);
+    preencher->addWidget(AreaTrabalho);
+
+    Image2 = new QLabel(AreaTrabalho);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(870, 400, 270, 230);
     Image2->setPixmap(imagemLogotipo(Image2->size()));
@@ -84,14 +92,16 @@ TForm1::TForm1(QWidget* parent)
     Histricodecancelamentosdequitaes1->setObjectName(QStringLiteral("Histricodecancelamentosdequitaes1"));
     connect(Image2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu2->popup(Image2->mapToGlobal(ponto)); });
-    connect(Histricodecancelamentosdequitaes1, &QAction::triggered, this,
-            [this] { executarProtegido([this] { Histricodecancelamentosdequitaes1Click(); }); });
+    ligarComando(Histricodecancelamentosdequitaes1, &TForm1::Histricodecancelamentosdequitaes1Click);
 
     criarBotoesEMenu();
     criarPainelCompetencia();
     criarPainelAguarde();
     criarPainelHistorico();
     criarPainelLogin();
+
+    // Nobody is logged in until the login panel says so.
+    definirLogado(false);
 
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] {
@@ -113,11 +123,11 @@ void TForm1::FormCreate()
 
 void TForm1::criarBotoesEMenu()
 {
-    BitBtn12 = botaoGrande(centralWidget(), "BitBtn12", QStringLiteral("Plano de Contas"), QStyle::SP_FileDialogDetailedView);
-    BitBtn5 = botaoGrande(centralWidget(), "BitBtn5", QStringLiteral("Contas a pagar"), QStyle::SP_ArrowUp);
-    BitBtn6 = botaoGrande(centralWidget(), "BitBtn6", QStringLiteral("Contas a receber"), QStyle::SP_ArrowDown);
-    BitBtn14 = botaoGrande(centralWidget(), "BitBtn14", QStringLiteral("Fluxo de Caixa"), QStyle::SP_FileDialogContentsView);
-    BitBtn2 = botaoGrande(centralWidget(), "BitBtn2", QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
+    BitBtn12 = botaoGrande(AreaTrabalho, "BitBtn12", QStringLiteral("Plano de Contas"), QStyle::SP_FileDialogDetailedView);
+    BitBtn5 = botaoGrande(AreaTrabalho, "BitBtn5", QStringLiteral("Contas a pagar"), QStyle::SP_ArrowUp);
+    BitBtn6 = botaoGrande(AreaTrabalho, "BitBtn6", QStringLiteral("Contas a receber"), QStyle::SP_ArrowDown);
+    BitBtn14 = botaoGrande(AreaTrabalho, "BitBtn14", QStringLiteral("Fluxo de Caixa"), QStyle::SP_FileDialogContentsView);
+    BitBtn2 = botaoGrande(AreaTrabalho, "BitBtn2", QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
     BitBtn12->setGeometry(8, 8, 210, 56);
     BitBtn5->setGeometry(226, 8, 210, 56);
     BitBtn6->setGeometry(444, 8, 210, 56);
@@ -142,14 +152,11 @@ void TForm1::criarBotoesEMenu()
     SelecionarCompetncia1->setObjectName(QStringLiteral("SelecionarCompetncia1"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
 
-    auto ligar = [this](QAction* acao, void (TForm1::*manipulador)()) {
-        connect(acao, &QAction::triggered, this, [this, manipulador] { executarProtegido([this, manipulador] { (this->*manipulador)(); }); });
-    };
-    ligar(PlanodeContas1, &TForm1::PlanodeContas1Click);
-    ligar(ContasaPagar1, &TForm1::ContasaPagar1Click);
-    ligar(ContasaReceber1, &TForm1::ContasaReceber1Click);
-    ligar(FluxodeCaixa1, &TForm1::FluxodeCaixa1Click);
-    ligar(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
+    ligarComando(PlanodeContas1, &TForm1::PlanodeContas1Click);
+    ligarComando(ContasaPagar1, &TForm1::ContasaPagar1Click);
+    ligarComando(ContasaReceber1, &TForm1::ContasaReceber1Click);
+    ligarComando(FluxodeCaixa1, &TForm1::FluxodeCaixa1Click);
+    ligarComando(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
     connect(Sair1, &QAction::triggered, this, &QWidget::close);
     // The buttons perform the menu items.
     connect(BitBtn12, &QPushButton::clicked, PlanodeContas1, &QAction::trigger);
@@ -159,9 +166,28 @@ void TForm1::criarBotoesEMenu()
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 
+// Every handler of the program's own commands (menus, buttons, the panels over the work area)
+// enters through here, however it was reached: the error guard, and a refusal while nobody is
+// logged in.
+void TForm1::executarComando(const std::function<void()>& manipulador)
+{
+    executarProtegido([this, &manipulador] {
+        if (!logado_) {
+            Dialogos::atual().mensagem(QStringLiteral("Favor fazer o login antes de continuar."));
+            return;
+        }
+        manipulador();
+    });
+}
+
+void TForm1::ligarComando(QAction* acao, void (TForm1::*manipulador)())
+{
+    connect(acao, &QAction::triggered, this, [this, manipulador] { executarComando([this, manipulador] { (this->*manipulador)(); }); });
+}
+
 void TForm1::criarPainelCompetencia()
 {
-    PainelCompetencia = painel(centralWidget(), "PainelCompetencia");
+    PainelCompetencia = painel(AreaTrabalho, "PainelCompetencia");
     Panel2 = controle<QLabel>(PainelCompetencia, "Panel2", {2, 2, 261, 30}, QStringLiteral("Competência"));
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setStyleSheet(EstiloCabecalho);
@@ -173,13 +199,13 @@ void TForm1::criarPainelCompetencia()
     DBComboBox1->installEventFilter(this);
     DBComboBox1->lineEdit()->installEventFilter(this);
     BitBtn1 = controle<QPushButton>(PainelCompetencia, "BitBtn1", {85, 104, 95, 34}, QStringLiteral("OK"));
-    connect(DBComboBox1, &QComboBox::activated, this, [this] { DBComboBox1Change(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { executarProtegido([this] { BitBtn1Click(); }); });
+    connect(DBComboBox1, &QComboBox::activated, this, [this] { executarComando([this] { DBComboBox1Change(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { executarComando([this] { BitBtn1Click(); }); });
 }
 
 void TForm1::criarPainelAguarde()
 {
-    PainelAguarde = painel(centralWidget(), "PainelAguarde");
+    PainelAguarde = painel(AreaTrabalho, "PainelAguarde");
     Label5 = controle<QLabel>(PainelAguarde, "Label5", {0, 12, 425, 24}, QStringLiteral("Isso pode demorar um pouco"));
     Label5->setAlignment(Qt::AlignCenter);
     Label6 = controle<QLabel>(PainelAguarde, "Label6", {0, 40, 425, 48}, QStringLiteral("Por favor, aguarde..."));

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
 
+#include <functional>
+
 class DBComboBox;
 class QAction;
 class QComboBox;
@@ -41,6 +43,9 @@ public:
     QAction* Sair1 = nullptr;
 
     QLabel* Image1 = nullptr;
+    // Everything of the window but its background and the login panel: out of reach until
+    // someone logs in.
+    QWidget* AreaTrabalho = nullptr;
     QLabel* Image2 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* Histricodecancelamentosdequitaes1 = nullptr;
@@ -80,11 +85,14 @@ public:
 
 protected:
     void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void FormCreate();
     void criarBotoesEMenu();
+    void executarComando(const std::function<void()>& manipulador);
+    void ligarComando(QAction* acao, void (TForm1::*manipulador)());
     void criarPainelCompetencia();
     void criarPainelAguarde();
     void criarPainelLogin();
@@ -92,6 +100,7 @@ private:
 
     void FormActivate();
     void prepararLogin();
+    void definirLogado(bool logado);
     void mostrarLogin();
     void abrirPrograma(const QString& nome);
     void SelecionarCompetncia1Click();
@@ -112,6 +121,7 @@ private:
 
     // The button Esc presses: "Cancela" while the login is up, "Sair" after it.
     QPushButton* botaoCancelar_ = nullptr;
+    bool logado_ = false;
     bool configuracaoLida_ = false;
     bool ativada_ = false;
 };

@@ -7,7 +7,6 @@
 #include "Controle.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
-#include "GuardaErros.h"
 #include "ValoresGlobais.h"
 #include "Win1252.h"
 
@@ -23,7 +22,7 @@
 
 void TForm1::criarPainelHistorico()
 {
-    PainelLOG = new QFrame(centralWidget());
+    PainelLOG = new QFrame(AreaTrabalho);
     PainelLOG->setObjectName(QStringLiteral("PainelLOG"));
     PainelLOG->setFrameShape(QFrame::StyledPanel);
     PainelLOG->setAutoFillBackground(true);
@@ -46,17 +45,13 @@ void TForm1::criarPainelHistorico()
     Memo1->setFont(fixa);
 
     connect(ComboBox1, &QComboBox::currentTextChanged, this,
-            [this](const QString& texto) { executarProtegido([this, texto] { ComboBox1Change(texto); }); });
+            [this](const QString& texto) { executarComando([this, texto] { ComboBox1Change(texto); }); });
     connect(BitBtn7, &QPushButton::clicked, PainelLOG, &QWidget::hide);
 }
 
 void TForm1::Histricodecancelamentosdequitaes1Click()
 {
-    if (PainelLogin->isVisible()) {
-        Dialogos::atual().mensagem(QStringLiteral("Favor fazer o login antes de continuar."));
-        return;
-    }
-    PainelLOG->setGeometry(centralWidget()->rect());
+    PainelLOG->setGeometry(AreaTrabalho->rect());
     Memo1->setGeometry(12, 50, PainelLOG->width() - 24, PainelLOG->height() - 62);
     PainelLOG->show();
     PainelLOG->raise();

@@ -12,6 +12,7 @@
 #include "ValoresGlobais.h"
 #include "Win1252.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,17 +88,34 @@ void TForm1::prepararLogin()
     mostrarLogin();
 }
 
-// The login state: the panel covers the window, and only "Sair" leads anywhere.
+// The one switch between the login and the program. Logged out, the panel covers the window,
+// every command but "Sair" is off (the big buttons perform menu items, so they answer to the same
+// switch) and the work area under the panel takes neither focus, keys nor clicks.
+void TForm1::definirLogado(bool logado)
+{
+    logado_ = logado;
+    for (QAction* acao : findChildren<QAction*>())
+        acao->setEnabled(logado || acao == Sair1);
+    AreaTrabalho->setEnabled(logado);
+    PainelLogin->setGeometry(0, 0, 1129, 626);
+    PainelLogin->setVisible(!logado);
+    PainelLogin->raise();
+    botaoCancelar_ = logado ? BitBtn2 : BotCancSenha;
+}
+
+// Back to the login, with the focus in the name box.
 void TForm1::mostrarLogin()
 {
-    PainelLogin->setGeometry(0, 0, 1129, 626);
-    PainelLogin->show();
-    PainelLogin->raise();
-    abelas1->setEnabled(false);
-    SelecionarCompetncia1->setEnabled(false);
-    botaoCancelar_ = BotCancSenha;
+    definirLogado(false);
     if (EditNome->isEnabled() && EditNome->isVisible())
         EditNome->setFocus();
+}
+
+// A closed main window ends the program: nobody is logged in any more.
+void TForm1::closeEvent(QCloseEvent* evento)
+{
+    definirLogado(false);
+    QMainWindow::closeEvent(evento);
 }
 
 void TForm1::ValidarLogin()
@@ -152,12 +170,9 @@ void TForm1::ValidarLogin()
 
 void TForm1::abrirPrograma(const QString& nome)
 {
-    abelas1->setEnabled(true);
-    SelecionarCompetncia1->setEnabled(true);
-    PainelLogin->hide();
+    definirLogado(true);
     EditNome->clear();
     EditSenhaU->clear();
-    botaoCancelar_ = BitBtn2;
     if (BitBtn5->isEnabled() && BitBtn5->isVisible())
         BitBtn5->setFocus();
     else

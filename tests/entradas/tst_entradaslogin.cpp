@@ -1,23 +1,25 @@
 // Hostile text typed or pasted into the login's name and password boxes and the history's month
 // box: no crash, nothing run as SQL (a canary table survives), and a clear refusal.
-#include "Acesso.h"
-#include "AmbienteTeste.h"
-#include "BancoTeste.h"
-#include "DialogosGravados.h"
-#include "UChKProt.h"
-#include "UDM.h"
-#include "Unit1.h"
-#include "ValoresGlobais.h"
-#include "Win1252.h"
+#include "ProgramaTeste.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// A table that a statement smuggled in through a typed text would drop.
+const QStringList Canario = {QStringLiteral("create table CANARIO (VIVO integer)"), QStringLiteral("insert into CANARIO values (1)")};
+
+bool canarioVivo(const BancoTeste& banco)
+{
+    return banco.conectar()->consultar(QStringLiteral("select count(*) from CANARIO")).linhas.at(0).at(0).toInt() == 1;
+}
+
+} // namespace
 
 class TesteEntradasLogin : public QObject
 {
@@ -44,42 +46,20 @@ void TesteEntradasLogin::nomeESenha_data()
 void TesteEntradasLogin::nomeESenha()
 {
     QFETCH(QString, texto);
-    AmbienteTeste ambiente;
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    banco.executar({QStringLiteral("create table CANARIO (VIVO integer)"), QStringLiteral("insert into CANARIO values (1)"),
-                    QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2', 'S')")
-                        .arg(ScrambleText(QStringLiteral("GERENTE")), ScrambleText(QStringLiteral("1234")))});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    Competencia = QString();
-    NomeUsuario = QString();
-    {
-        TForm1 janela;
-        Form1 = &janela;
-        janela.show();
-        janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+    ProgramaTeste p(Canario);
+    QVERIFY(p.ativa());
 
-        // As the name: no such user.
-        janela.EditNome->setText(texto);
-        janela.EditSenhaU->setText(QStringLiteral("1234"));
-        janela.BotOkSenha->click();
-        QCOMPARE(dialogos.textos, QStringList{QStringLiteral("Usuário ") + texto + QStringLiteral(" não autorizado")});
-        QVERIFY(janela.PainelLogin->isVisible());
+    // As the name: no such user.
+    p.entrar(texto, QStringLiteral("1234"));
+    QCOMPARE(p.dialogos.textos, QStringList{QStringLiteral("Usuário ") + texto + QStringLiteral(" não autorizado")});
+    QVERIFY(p.janela->PainelLogin->isVisible());
 
-        // As the password of a user that exists: refused as wrong.
-        dialogos.textos.clear();
-        janela.EditNome->setText(QStringLiteral("gerente"));
-        janela.EditSenhaU->setText(texto);
-        janela.BotOkSenha->click();
-        QCOMPARE(dialogos.textos, QStringList{QStringLiteral("Senha incorreta. Tente novamente.")});
-        QVERIFY(janela.PainelLogin->isVisible());
-        Form1 = nullptr;
-    }
-    QCOMPARE(banco.conectar()->consultar(QStringLiteral("select count(*) from CANARIO")).linhas.at(0).at(0).toInt(), 1);
-    DM = nullptr;
+    // As the password of a user that exists: refused as wrong.
+    p.dialogos.textos.clear();
+    p.entrar(QStringLiteral("gerente"), texto);
+    QCOMPARE(p.dialogos.textos, QStringList{QStringLiteral("Senha incorreta. Tente novamente.")});
+    QVERIFY(p.janela->PainelLogin->isVisible());
+    QVERIFY(canarioVivo(p.banco));
 }
 
 void TesteEntradasLogin::mesDoHistorico_data()
@@ -92,52 +72,30 @@ void TesteEntradasLogin::mesDoHistorico_data()
 void TesteEntradasLogin::mesDoHistorico()
 {
     QFETCH(QString, texto);
-    AmbienteTeste ambiente;
-    DialogosGravados dialogos;
-    BancoTeste banco;
-    QByteArray acesso(30, 'S');
-    acesso[PosicaoAcesso - 1] = static_cast<char>(caractereAcesso('G'));
-    banco.executar({QStringLiteral("create table CANARIO (VIVO integer)"), QStringLiteral("insert into CANARIO values (1)"),
-                    QStringLiteral("insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('%1', '%2', '%3')")
-                        .arg(ScrambleText(QStringLiteral("GERENTE")), ScrambleText(QStringLiteral("1234")), deWin1252(acesso)),
-                    QStringLiteral("insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values ('01', 'C:\\Quintara\\Interfac01\\quintara.bd', 'Gerente')"),
-                    QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
-    TDM dm;
-    banco.ligar(dm);
-    DM = &dm;
-    Competencia = QString();
-    NomeUsuario = QString();
-    {
-        TForm1 janela;
-        Form1 = &janela;
-        janela.show();
-        janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        janela.EditNome->setText(QStringLiteral("gerente"));
-        janela.EditSenhaU->setText(QStringLiteral("1234"));
-        janela.BotOkSenha->click();
-        QVERIFY2(!janela.PainelLogin->isVisible(), qPrintable(dialogos.textos.join(QLatin1Char('\n'))));
-        dialogos.textos.clear();
-        janela.Histricodecancelamentosdequitaes1->trigger();
-        QVERIFY(janela.PainelLOG->isVisible());
+    ProgramaTeste p(Canario + QStringList{QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
+    QVERIFY(p.ativa());
+    TForm1& janela = *p.janela;
+    p.entrar();
+    QVERIFY2(!janela.PainelLogin->isVisible(), qPrintable(p.dialogos.textos.join(QLatin1Char('\n'))));
+    p.dialogos.textos.clear();
+    janela.Histricodecancelamentosdequitaes1->trigger();
+    QVERIFY(janela.PainelLOG->isVisible());
 
-        // Typed into the month box: the month is its first two characters, the year the two after
-        // the separator; no such history, and nothing else is read or made.
-        janela.ComboBox1->setEditText(texto);
-        QVERIFY(!dialogos.textos.isEmpty());
-        QCOMPARE(dialogos.textos.last(),
-                 QStringLiteral("Histórico de ") + texto.left(2) + QLatin1Char('/') + texto.mid(3, 2) + QStringLiteral(" não encontrado."));
-        QCOMPARE(janela.Memo1->toPlainText(), QString());
-        Form1 = nullptr;
-    }
+    // Typed into the month box: the month is its first two characters, the year the two after
+    // the separator; no such history, and nothing else is read or made.
+    janela.ComboBox1->setEditText(texto);
+    QVERIFY(!p.dialogos.textos.isEmpty());
+    QCOMPARE(p.dialogos.textos.last(),
+             QStringLiteral("Histórico de ") + texto.left(2) + QLatin1Char('/') + texto.mid(3, 2) + QStringLiteral(" não encontrado."));
+    QCOMPARE(janela.Memo1->toPlainText(), QString());
+
     QStringList criados;
-    for (QDirIterator i(ambiente.driveC(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+    for (QDirIterator i(p.ambiente.driveC(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
         criados << i.next();
-    for (QDirIterator i(ambiente.unc(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
+    for (QDirIterator i(p.ambiente.unc(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();)
         criados << i.next();
     QCOMPARE(criados, QStringList());
-    QCOMPARE(banco.conectar()->consultar(QStringLiteral("select count(*) from CANARIO")).linhas.at(0).at(0).toInt(), 1);
-    DM = nullptr;
+    QVERIFY(canarioVivo(p.banco));
 }
 
 QTEST_MAIN(TesteEntradasLogin)
