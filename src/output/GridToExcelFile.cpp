@@ -4,6 +4,7 @@
 #include "ClientDataSet.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
+#include "Dinheiro.h"
 #include "Planilha.h"
 #include "Progresso.h"
 
@@ -37,6 +38,25 @@ bool arquivoAceitavel(const QString& caminho)
         && !info.suffix().isEmpty();
 }
 
+// A value in the cell its field's type asks for: amounts as numbers shown with two decimals,
+// other numbers as numbers, dates as dates, everything else as its plain text (a description that
+// reads "1234" stays text). An empty value leaves the cell blank.
+void escrever(Planilha& planilha, int linha, int coluna, const Campo& campo, const QVariant& valor, const EstiloCelula& estilo)
+{
+    if (!valor.isValid() || valor.isNull()) {
+        planilha.escreverTexto(linha, coluna, QString(), estilo);
+        return;
+    }
+    switch (campo.tipo) {
+    case TipoCampo::Dinheiro: planilha.escreverDinheiro(linha, coluna, valor.value<Dinheiro>(), estilo); return;
+    case TipoCampo::Data: planilha.escreverData(linha, coluna, valor.toDate(), estilo); return;
+    case TipoCampo::Inteiro:
+    case TipoCampo::Decimal:  // its exact decimal text, which toDouble reads
+    case TipoCampo::Real: planilha.escreverNumero(linha, coluna, valor.toDouble(), estilo); return;
+    default: planilha.escreverTexto(linha, coluna, campo.textoSimples(valor), estilo); return;
+    }
+}
+
 void preencher(Planilha& planilha, DBGrid& grade, Progresso& progresso)
 {
     ClientDataSet& ds = *grade.dataset();
@@ -67,14 +87,8 @@ void preencher(Planilha& planilha, DBGrid& grade, Progresso& progresso)
         for (int linha = 1; !ds.eof(); ++linha, ds.next()) {
             if (linha % 200 == 0)
                 progresso(linha, ds.recordCount());
-            for (int i = 0; i < campos.size(); ++i) {
-                const QString texto = campos[i]->textoSimples(ds.valueAt(ds.currentRow(), indicesCampos[i]));
-                const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-                if (data.isValid())
-                    planilha.escreverData(linha, i, data, celula);
-                else
-                    planilha.escreverTexto(linha, i, texto, celula);
-            }
+            for (int i = 0; i < campos.size(); ++i)
+                escrever(planilha, linha, i, *campos[i], ds.valueAt(ds.currentRow(), indicesCampos[i]), celula);
         }
         if (linhaAntes >= 0)
             ds.moveTo(linhaAntes);

@@ -37,7 +37,7 @@ enum Registro : quint16 {
 };
 
 constexpr int MaximoDadosRegistro = 8224;
-constexpr quint16 FormatoDataProprio = 164;  // the first number format a file may define
+constexpr quint16 PrimeiroFormatoProprio = 164;  // the first number format a file may define
 constexpr quint16 CorAutomatica = 0x7FFF;
 constexpr quint16 CorTextoSistema = 0x40;
 constexpr quint16 CorFundoSistema = 0x41;
@@ -48,6 +48,14 @@ constexpr int CoresNaPaleta = 56;
 constexpr int PrimeiraCorDaPaleta = 8;  // palette entry 0 is colour index 8
 constexpr int MaximoLinhas = 65536;
 constexpr int MaximoColunas = 256;
+
+// The number format of the file for each of the sheet's: General is built in, the date and the
+// amount formats are the file's own, in FORMAT records.
+quint16 indiceFormato(Planilha::FormatoNumero formato)
+{
+    const int f = static_cast<int>(formato);
+    return static_cast<quint16>(f == 0 ? 0 : PrimeiroFormatoProprio + f - 1);
+}
 
 // Text as UTF-16 with a one- or two-byte character count.
 void texto(Bytes& b, const QString& t, bool contagemCurta)
@@ -240,7 +248,7 @@ QByteArray arquivoXls(const Planilha& planilha)
     if (ultimaLinha >= MaximoLinhas || ultimaColuna >= MaximoColunas || primeiraLinha < 0 || primeiraColuna < 0)
         throw ErroPlanilha(QStringLiteral("o formato do Excel 97-2003 comporta até 65.536 linhas e 256 colunas"));
 
-    // Fonts, colours and cell formats of the styles: each style gives a text XF and a date XF.
+    // Fonts, colours and cell formats of the styles: each style gives an XF per number format.
     Paleta paleta;
     QList<Bytes> fontes;
     QList<QPair<bool, quint16>> chavesFontes;
@@ -256,15 +264,15 @@ QByteArray arquivoXls(const Planilha& planilha)
         const quint16 indiceFonte = static_cast<quint16>(5 + f);  // font index 4 does not exist
         const int borda = estilo.borda.isValid() ? paleta.indice(estilo.borda) : -1;
         const int fundo = estilo.fundo.isValid() ? paleta.indice(estilo.fundo) : -1;
-        xfs.append(xfDeCelula(indiceFonte, 0, borda, fundo));
-        xfs.append(xfDeCelula(indiceFonte, FormatoDataProprio, borda, fundo));
+        for (int f = 0; f < Planilha::QuantosFormatos; ++f)
+            xfs.append(xfDeCelula(indiceFonte, indiceFormato(static_cast<Planilha::FormatoNumero>(f)), borda, fundo));
     }
 
     QStringList textos;
     QHash<QString, quint32> indiceTexto;
     quint32 usos = 0;
     for (const auto& c : celulas) {
-        if (c.data.isValid() || c.texto.isEmpty())
+        if (!c.ehTexto || c.texto.isEmpty())
             continue;
         ++usos;
         if (!indiceTexto.contains(c.texto)) {
@@ -289,10 +297,13 @@ QByteArray arquivoXls(const Planilha& planilha)
         fluxo.registro(FONT, fonte(false, CorAutomatica));
     for (const Bytes& f : fontes)
         fluxo.registro(FONT, f);
-    b = Bytes();
-    b.u16(FormatoDataProprio);
-    texto(b, QString::fromLatin1(Planilha::FormatoData), false);
-    fluxo.registro(FORMAT, b);
+    for (int f = 1; f < Planilha::QuantosFormatos; ++f) {
+        const auto formato = static_cast<Planilha::FormatoNumero>(f);
+        b = Bytes();
+        b.u16(indiceFormato(formato));
+        texto(b, QString::fromLatin1(Planilha::codigoDoFormato(formato)), false);
+        fluxo.registro(FORMAT, b);
+    }
     for (int i = 0; i < XfsDeEstilo; ++i)
         fluxo.registro(XF, xfDeEstilo(i == 0));
     fluxo.registro(XF, xfDeCelula(0, 0, -1, -1));
@@ -309,7 +320,7 @@ QByteArray arquivoXls(const Planilha& planilha)
     b.u32(0);  // where the sheet starts, filled in below
     b.u8(0);   // visible
     b.u8(0);   // a worksheet
-    texto(b, QStringLiteral("Planilha1"), true);
+    texto(b, QString::fromLatin1(Planilha::NomeDaFolha), true);
     fluxo.registro(BOUNDSHEET, b);
     tabelaDeTextos(fluxo, textos, usos);
     fluxo.registro(EOF_, Bytes());
@@ -333,14 +344,13 @@ QByteArray arquivoXls(const Planilha& planilha)
     b.u16(static_cast<quint16>(celulas.empty() ? 0 : ultimaColuna + 1));
     b.u16(0);
     fluxo.registro(DIMENSIONS, b);
-    const QDate inicioDasDatas(1899, 12, 30);
     for (const auto& c : celulas) {
         b = Bytes();
         b.u16(static_cast<quint16>(c.linha));
         b.u16(static_cast<quint16>(c.coluna));
-        b.u16(static_cast<quint16>(PrimeiroXfProprio + 2 * c.estilo + (c.data.isValid() ? 1 : 0)));
-        if (c.data.isValid()) {
-            b.f64(static_cast<double>(inicioDasDatas.daysTo(c.data)));
+        b.u16(static_cast<quint16>(PrimeiroXfProprio + Planilha::QuantosFormatos * c.estilo + static_cast<int>(c.formato)));
+        if (!c.ehTexto) {
+            b.f64(c.numero);
             fluxo.registro(NUMBER, b);
         } else if (c.texto.isEmpty()) {
             fluxo.registro(BLANK, b);

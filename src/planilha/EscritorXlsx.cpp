@@ -13,7 +13,7 @@ lxw_color_t corRgb(const QColor& cor)
     return cor.rgb() & 0xFFFFFF;
 }
 
-lxw_format* formato(lxw_workbook* livro, const EstiloCelula& estilo, bool data)
+lxw_format* formato(lxw_workbook* livro, const EstiloCelula& estilo, Planilha::FormatoNumero numero)
 {
     lxw_format* f = workbook_add_format(livro);
     if (estilo.negrito)
@@ -28,8 +28,8 @@ lxw_format* formato(lxw_workbook* livro, const EstiloCelula& estilo, bool data)
         format_set_border(f, LXW_BORDER_THIN);
         format_set_border_color(f, corRgb(estilo.borda));
     }
-    if (data)
-        format_set_num_format(f, Planilha::FormatoData);
+    if (const char* codigo = Planilha::codigoDoFormato(numero))
+        format_set_num_format(f, codigo);
     return f;
 }
 
@@ -40,15 +40,14 @@ void gravarXlsx(const Planilha& planilha, const QString& caminho)
     lxw_workbook* livro = workbook_new(QFile::encodeName(caminho).constData());
     if (!livro)
         throw ErroPlanilha(QStringLiteral("memória insuficiente"));
-    lxw_worksheet* folha = workbook_add_worksheet(livro, nullptr);
+    lxw_worksheet* folha = workbook_add_worksheet(livro, Planilha::NomeDaFolha);
 
-    // Each style in its text and its date form, made only when a cell uses it.
-    std::vector<lxw_format*> formatos(2 * planilha.estilos().size(), nullptr);
+    // Each style with each number format, made only when a cell uses it.
+    std::vector<lxw_format*> formatos(Planilha::QuantosFormatos * planilha.estilos().size(), nullptr);
     auto formatoDe = [&](const Planilha::Celula& celula) {
-        const bool data = celula.data.isValid();
-        lxw_format*& f = formatos[2 * celula.estilo + (data ? 1 : 0)];
+        lxw_format*& f = formatos[Planilha::QuantosFormatos * celula.estilo + static_cast<int>(celula.formato)];
         if (!f)
-            f = formato(livro, planilha.estilos().at(celula.estilo), data);
+            f = formato(livro, planilha.estilos().at(celula.estilo), celula.formato);
         return f;
     };
 
@@ -59,13 +58,12 @@ void gravarXlsx(const Planilha& planilha, const QString& caminho)
     for (const Planilha::Celula& celula : planilha.celulas()) {
         if (erro != LXW_NO_ERROR)
             break;
-        if (celula.data.isValid()) {
-            lxw_datetime quando = {celula.data.year(), celula.data.month(), celula.data.day(), 0, 0, 0};
-            erro = worksheet_write_datetime(folha, celula.linha, celula.coluna, &quando, formatoDe(celula));
-        } else {
+        // A date is its day count with a date format, as worksheet_write_datetime would store it.
+        if (!celula.ehTexto)
+            erro = worksheet_write_number(folha, celula.linha, celula.coluna, celula.numero, formatoDe(celula));
+        else
             erro = worksheet_write_string(folha, celula.linha, celula.coluna, celula.texto.toUtf8().constData(),
                                           formatoDe(celula));
-        }
     }
     // The workbook is closed (and freed) even after a cell error; the caller drops the file.
     const lxw_error erroAoFechar = workbook_close(livro);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -278,18 +279,42 @@ void TesteFluxoCaixa::listagemEPlanilha()
         QVERIFY2(paginas.first().contains(QStringLiteral("05/04/2027   segunda-feira         1.234,50           0,00")), qPrintable(paginas.first()));
         QVERIFY(paginas.first().contains(QStringLiteral("Em atraso")));
 
-        // The spreadsheet: the day rows as the grid shows them.
-        const QString planilha = pasta.filePath(QStringLiteral("fluxo.xlsx"));
-        j.dialogos.arquivosEscolhidos = {planilha};
+        // The spreadsheet: the day rows as the grid shows them, amounts as numbers with two
+        // decimals (the balance below zero), dates as dates; the overdue row has no date.
+        for (const char* extensao : {"xls", "xlsx"}) {
+            const QString planilha = pasta.filePath(QStringLiteral("fluxo.") + QLatin1String(extensao));
+            j.dialogos.textos.clear();
+            j.dialogos.arquivosEscolhidos = {planilha};
+            w.btn1->click();
+            QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
+            const PlanilhaLida lida = lerPlanilha(planilha);
+            QCOMPARE(lida.erro, QString());
+            QCOMPARE(lida.folha, QStringLiteral("Planilha1"));
+            const auto celula = [&](int linha, int coluna) {
+                const CelulaLida c = lida.celula(linha, coluna);
+                return c.tipo + QLatin1Char(':') + c.valor + QLatin1Char('|') + c.formato;
+            };
+            QCOMPARE(celula(0, 0), QStringLiteral("texto:Data|General"));
+            QCOMPARE(celula(1, 0), QStringLiteral("vazia:|General"));
+            QCOMPARE(celula(1, 1), QStringLiteral("texto:Em atraso|General"));
+            QCOMPARE(celula(1, 2), QStringLiteral("numero:0|#,##0.00"));
+            QCOMPARE(celula(6, 0), QStringLiteral("data:2027-04-05|dd/mm/yyyy"));
+            QCOMPARE(celula(6, 1), QStringLiteral("texto:segunda-feira|General"));
+            QCOMPARE(celula(6, 2), QStringLiteral("numero:1234.5|#,##0.00"));
+            QCOMPARE(celula(6, 7), QStringLiteral("numero:-1234.5|#,##0.00"));
+        }
+
+        // A balance beyond what the sheet keeps to the cent: the file is refused, not rounded.
+        w.EditSaldo->setText(QStringLiteral("-9.999.999.999.999,99"));
+        w.BotaoCalcular->click();
+        const QString grande = pasta.filePath(QStringLiteral("grande.xls"));
+        j.dialogos.textos.clear();
+        j.dialogos.arquivosEscolhidos = {grande};
         w.btn1->click();
-        QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
-        const PlanilhaLida lida = lerPlanilha(planilha);
-        QCOMPARE(lida.erro, QString());
-        QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
-        QCOMPARE(lida.celula(1, 1).valor, QStringLiteral("Em atraso"));
-        QCOMPARE(lida.celula(6, 0).tipo, QStringLiteral("data"));
-        QCOMPARE(lida.celula(6, 0).valor, QStringLiteral("2027-04-05"));
-        QCOMPARE(lida.celula(6, 2).valor, QStringLiteral("1234,5"));
+        QCOMPARE(j.dialogos.textos, QStringList{QStringLiteral("Não foi possível gravar a planilha \"%1\": o valor -10.000.000.001.234,49 "
+                                                               "tem mais algarismos do que a planilha guarda sem arredondar.")
+                                                    .arg(grande)});
+        QVERIFY(!QFileInfo::exists(grande));
     }
 }
 

@@ -40,6 +40,9 @@ const QStringList ContasDeMarco = {
     conta(1, QStringLiteral("Aluguel"), QStringLiteral("4500"), QStringLiteral("2024-03-05")),
     conta(2, QStringLiteral("Luz"), QStringLiteral("96.50"), QStringLiteral("2024-03-20")),
     conta(3, QStringLiteral("DAS"), QStringLiteral("1234.56"), QStringLiteral("2024-03-05"), QStringLiteral("'2024-03-04', 1234.56")),
+    // A description of digits, the largest amount the column holds, a refund.
+    conta(4, QStringLiteral("1234"), QStringLiteral("9999999999999.99"), QStringLiteral("2024-03-25")),
+    conta(5, QStringLiteral("Estorno"), QStringLiteral("-79.90"), QStringLiteral("2024-03-28"), QStringLiteral("'2024-03-28', -79.90")),
 };
 
 const QStringList VendasDeMarco = {
@@ -133,7 +136,7 @@ void TesteGridToExcelFile::exportacao_data()
     QTest::addColumn<QString>("extensao");
     QTest::addColumn<QString>("legenda");
     QTest::addColumn<QStringList>("titulos");
-    // Key column, its value in a row, then "column=type:value" checks in that row.
+    // Key column, its value in a row, then "column=type:value|number format" checks in that row.
     QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("valorChave");
     QTest::addColumn<QStringList>("esperado");
@@ -144,24 +147,35 @@ void TesteGridToExcelFile::exportacao_data()
         const QString e = QString::fromLatin1(extensao);
         QTest::addRow("pagar, %s, a pagar", extensao)
             << true << e << "Contas a pagar" << titulosPagar << "Despesa" << "Luz"
-            << QStringList{"0=data:2024-03-20", "2=texto:96,5", "4=vazia:", "5=vazia:"};
+            << QStringList{"0=data:2024-03-20|dd/mm/yyyy", "1=texto:Luz|General", "2=numero:96.5|#,##0.00", "4=vazia:|General",
+                           "5=vazia:|General"};
         QTest::addRow("pagar, %s, paga", extensao)
             << true << e << "Contas a pagar" << titulosPagar << "Despesa" << "DAS"
-            << QStringList{"0=data:2024-03-05", "2=texto:1234,56", "4=texto:1234,56", "5=data:2024-03-04"};
+            << QStringList{"0=data:2024-03-05|dd/mm/yyyy", "2=numero:1234.56|#,##0.00", "3=texto:Atualizado (pagar)|General",
+                           "4=numero:1234.56|#,##0.00", "5=data:2024-03-04|dd/mm/yyyy"};
         QTest::addRow("pagar, %s, inteiro", extensao)
-            << true << e << "Contas a pagar" << titulosPagar << "Despesa" << "Aluguel" << QStringList{"2=texto:4500"};
+            << true << e << "Contas a pagar" << titulosPagar << "Despesa" << "Aluguel" << QStringList{"2=numero:4500|#,##0.00"};
+        QTest::addRow("pagar, %s, descricao de digitos e maior valor", extensao)
+            << true << e << "Contas a pagar" << titulosPagar << "Despesa" << "1234"
+            << QStringList{"1=texto:1234|General", "2=numero:9999999999999.99|#,##0.00"};
+        QTest::addRow("pagar, %s, negativo", extensao)
+            << true << e << "Contas a pagar" << titulosPagar << "Despesa" << "Estorno"
+            << QStringList{"2=numero:-79.9|#,##0.00", "4=numero:-79.9|#,##0.00"};
         QTest::addRow("receber, %s, a receber", extensao)
             << false << e << "Contas a receber" << titulosReceber << " Valor R$" << "96"
-            << QStringList{"0=data:2010-03-15", "2=vazia:", "4=texto:DINHEIRO", "6=texto:Ana", "7=data:2010-03-01",
-                           "8=texto:01", "9=texto:345"};
+            << QStringList{"0=data:2010-03-15|dd/mm/yyyy", "1=numero:96|#,##0.00", "2=vazia:|General", "3=vazia:|General",
+                           "4=texto:DINHEIRO|General", "6=texto:Ana|General", "7=data:2010-03-01|dd/mm/yyyy", "8=texto:01|General",
+                           "9=numero:345|General"};
         QTest::addRow("receber, %s, recebida", extensao)
-            << false << e << "Contas a receber" << titulosReceber << " Valor R$" << "1234,56"
-            << QStringList{"0=data:2010-03-20", "2=data:2010-03-21", "3=texto:1234,56"};
+            << false << e << "Contas a receber" << titulosReceber << " Valor R$" << "1234.56"
+            << QStringList{"0=data:2010-03-20|dd/mm/yyyy", "2=data:2010-03-21|dd/mm/yyyy", "3=numero:1234.56|#,##0.00"};
     }
 }
 
-// Titles in bold over every column in grid order, values typed (dates as dates, amounts as
-// their plain text), the grid's colours and the fields' widths, as an independent reader sees them.
+// Titles in bold over every column in grid order on the sheet "Planilha1", values typed by their
+// field (amounts as numbers shown with two decimals, integers as numbers, dates as dates, texts
+// as text even when they read as a number), the grid's colours and the fields' widths, as an
+// independent reader sees them.
 void TesteGridToExcelFile::exportacao()
 {
     QFETCH(bool, pagar);
@@ -172,7 +186,7 @@ void TesteGridToExcelFile::exportacao()
     QFETCH(QString, valorChave);
     QFETCH(QStringList, esperado);
     Janela j(pagar, pagar ? ContasDeMarco : VendasDeMarco);
-    QCOMPARE(j.dataset().recordCount(), 3 - (pagar ? 0 : 1));
+    QCOMPARE(j.dataset().recordCount(), pagar ? 5 : 2);
     j.dataset().moveTo(1);
     const QVariant chaveAntes = j.dataset().valueAt(1, 0);
     QSignalSpy totais(&j.dm, &TDM::totaisPagar);
@@ -194,6 +208,7 @@ void TesteGridToExcelFile::exportacao()
 
     const PlanilhaLida lida = lerPlanilha(caminho);
     QVERIFY2(lida.erro.isEmpty(), qPrintable(lida.erro));
+    QCOMPARE(lida.folha, QStringLiteral("Planilha1"));
     QCOMPARE(lida.linhas(), 1 + j.dataset().recordCount());
     int colunaChave = -1;
     for (int c = 0; c < titulos.size(); ++c) {
@@ -225,7 +240,7 @@ void TesteGridToExcelFile::exportacao()
     }
     for (const QString& e : esperado) {
         const CelulaLida celula = lida.celula(linha, e.section(QLatin1Char('='), 0, 0).toInt());
-        QCOMPARE(celula.tipo + QLatin1Char(':') + celula.valor, e.section(QLatin1Char('='), 1));
+        QCOMPARE(celula.tipo + QLatin1Char(':') + celula.valor + QLatin1Char('|') + celula.formato, e.section(QLatin1Char('='), 1));
     }
 }
 
@@ -242,7 +257,7 @@ void TesteGridToExcelFile::colunaMovida()
     for (int c = 0; c < 7; ++c)
         titulos << lida.celula(0, c).valor;
     QCOMPARE(titulos, QStringList({"Valor R$", "Vencimento", "Despesa", "Situação", "Val pago", "Data Pagto", "Observações"}));
-    QCOMPARE(lida.celula(1, 0).tipo, QStringLiteral("texto"));
+    QCOMPARE(lida.celula(1, 0).tipo, QStringLiteral("numero"));
     QCOMPARE(lida.celula(1, 1).tipo, QStringLiteral("data"));
 }
 

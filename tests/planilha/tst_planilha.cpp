@@ -1,3 +1,4 @@
+#include "Dinheiro.h"
 #include "LeituraPlanilha.h"
 #include "Planilha.h"
 
@@ -24,6 +25,8 @@ private slots:
     void formatos_data();
     void leituraIndependente_data() { formatos_data(); }
     void leituraIndependente();
+    void valoresTipados_data();
+    void valoresTipados();
     void muitosTextos_data() { formatos_data(); }
     void muitosTextos();
     void planilhaVazia_data() { formatos_data(); }
@@ -59,6 +62,7 @@ void TestePlanilha::leituraIndependente()
 
     const PlanilhaLida lida = lerPlanilha(caminho);
     QVERIFY2(lida.erro.isEmpty(), qPrintable(lida.erro));
+    QCOMPARE(lida.folha, QStringLiteral("Planilha1"));
     if (extensao == QLatin1String("xls")) {
         QCOMPARE(lida.biff, 80);
         QCOMPARE(lida.inicioFluxo, QStringLiteral("0908100000060500"));  // BOF of a BIFF8 workbook globals
@@ -93,6 +97,67 @@ void TestePlanilha::leituraIndependente()
     QCOMPARE(lida.larguras.keys(), QList<int>({0, 1}));
     QVERIFY2(lida.larguras[0] >= 10 && lida.larguras[0] < 11, qPrintable(QString::number(lida.larguras[0])));
     QVERIFY2(lida.larguras[1] >= 40 && lida.larguras[1] < 41, qPrintable(QString::number(lida.larguras[1])));
+}
+
+void TestePlanilha::valoresTipados_data()
+{
+    QTest::addColumn<QString>("extensao");
+    QTest::addColumn<QVariant>("valor");  // Dinheiro, a number, a date or a text
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("lido");
+    QTest::addColumn<QString>("formato");
+    const auto reais = [](qint64 centavos) { return QVariant::fromValue(Dinheiro::deCentavos(centavos)); };
+    for (const char* extensao : {"xls", "xlsx"}) {
+        const auto linha = [&](const char* caso) -> QTestData& { return QTest::addRow("%s, %s", extensao, caso) << QString::fromLatin1(extensao); };
+        linha("dinheiro com zero final") << reais(7990) << "numero" << "79.9" << "#,##0.00";
+        linha("dinheiro inteiro") << reais(450000) << "numero" << "4500" << "#,##0.00";
+        linha("dinheiro negativo") << reais(-123456) << "numero" << "-1234.56" << "#,##0.00";
+        linha("dinheiro zero") << reais(0) << "numero" << "0" << "#,##0.00";
+        linha("maior dinheiro") << reais(Dinheiro::LimiteCentavos) << "numero" << "9999999999999.99" << "#,##0.00";
+        linha("menor dinheiro") << reais(-Dinheiro::LimiteCentavos) << "numero" << "-9999999999999.99" << "#,##0.00";
+        linha("um centavo") << reais(1) << "numero" << "0.01" << "#,##0.00";
+        linha("inteiro") << QVariant(345) << "numero" << "345" << "General";
+        linha("fracao") << QVariant(0.125) << "numero" << "0.125" << "General";
+        linha("data") << QVariant(QDate(2024, 3, 5)) << "data" << "2024-03-05" << "dd/mm/yyyy";
+        linha("primeira data certa") << QVariant(QDate(1900, 3, 1)) << "data" << "1900-03-01" << "dd/mm/yyyy";
+        // Before March 1900 the spreadsheets' calendar counts a 29 February that never was.
+        linha("data antes de 1900-03") << QVariant(QDate(1900, 2, 28)) << "texto" << "28/02/1900" << "General";
+        linha("texto que parece numero") << QVariant(QStringLiteral("1234")) << "texto" << "1234" << "General";
+        linha("texto que parece data") << QVariant(QStringLiteral("05/03/2024")) << "texto" << "05/03/2024" << "General";
+        linha("texto vazio") << QVariant(QString()) << "vazia" << "" << "General";
+    }
+}
+
+// Each kind of value in its own kind of cell, with its number format, as an independent reader
+// sees it: amounts exact to the cent up to the largest a NUMERIC(15,2) column holds.
+void TestePlanilha::valoresTipados()
+{
+    QFETCH(QString, extensao);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, tipo);
+    QFETCH(QString, lido);
+    QFETCH(QString, formato);
+    QTemporaryDir pasta;
+    Planilha planilha;
+    if (valor.typeId() == qMetaTypeId<Dinheiro>())
+        planilha.escreverDinheiro(0, 0, valor.value<Dinheiro>(), Corpo);
+    else if (valor.typeId() == QMetaType::QDate)
+        planilha.escreverData(0, 0, valor.toDate(), Corpo);
+    else if (valor.typeId() == QMetaType::QString)
+        planilha.escreverTexto(0, 0, valor.toString(), Corpo);
+    else
+        planilha.escreverNumero(0, 0, valor.toDouble(), Corpo);
+    const QString caminho = pasta.filePath(QStringLiteral("valores.") + extensao);
+    planilha.salvar(caminho);
+
+    const PlanilhaLida lida = lerPlanilha(caminho);
+    QVERIFY2(lida.erro.isEmpty(), qPrintable(lida.erro));
+    const CelulaLida celula = lida.celula(0, 0);
+    QCOMPARE(celula.tipo, tipo);
+    QCOMPARE(celula.valor, lido);
+    QCOMPARE(celula.formato, formato);
+    QCOMPARE(celula.fundo, corLida(Creme));
+    QCOMPARE(celula.borda, corLida(Cinza));
 }
 
 // More text than one record of the .xls string table holds, and one text longer than a record.
@@ -133,38 +198,52 @@ void TestePlanilha::planilhaVazia()
 void TestePlanilha::falhaNaoDeixaArquivo_data()
 {
     QTest::addColumn<QString>("extensao");
-    QTest::addColumn<bool>("pastaDoSistema");
+    QTest::addColumn<QString>("causa");
+    QTest::addColumn<QString>("motivo");  // the start of what the user is told; empty for the system's words
     for (const char* extensao : {"xls", "xlsx"}) {
+        const auto linha = [&](const char* causa) -> QTestData& {
+            return QTest::addRow("%s, %s", causa, extensao) << QString::fromLatin1(extensao) << QString::fromLatin1(causa);
+        };
         // A folder no one may write in, even the administrator.
-        QTest::newRow(QByteArray("pasta sem escrita, ") + extensao) << QString::fromLatin1(extensao) << true;
+        linha("pasta sem escrita") << QString();
         // The file is written, then cannot take the name: a folder holds it.
-        QTest::newRow(QByteArray("nome tomado por uma pasta, ") + extensao) << QString::fromLatin1(extensao) << false;
+        linha("nome tomado por uma pasta") << QString();
+        // One cent beyond 15 digits: a double, and the spreadsheet, would round it.
+        linha("valor grande demais")
+            << QStringLiteral("o valor 10.000.000.000.000,00 tem mais algarismos do que a planilha guarda sem arredondar");
     }
 }
 
 void TestePlanilha::falhaNaoDeixaArquivo()
 {
     QFETCH(QString, extensao);
-    QFETCH(bool, pastaDoSistema);
+    QFETCH(QString, causa);
+    QFETCH(QString, motivo);
     QTemporaryDir pasta;
+    const bool pastaDoSistema = causa == QLatin1String("pasta sem escrita");
     const QString caminho = pastaDoSistema ? QStringLiteral("/proc/planilha.") + extensao
                                            : pasta.filePath(QStringLiteral("planilha.") + extensao);
-    if (!pastaDoSistema)
+    if (causa == QLatin1String("nome tomado por uma pasta"))
         QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("planilha.") + extensao));
     Planilha planilha;
     planilha.escreverTexto(0, 0, QStringLiteral("Despesa"), Titulo);
-    QString motivo;
+    if (causa == QLatin1String("valor grande demais"))
+        planilha.escreverDinheiro(1, 0, Dinheiro::deCentavos(Dinheiro::LimiteCentavos + 1), Corpo);
+    QString dito;
     try {
         planilha.salvar(caminho);
     } catch (const ErroPlanilha& erro) {
-        motivo = erro.motivo();
+        dito = erro.motivo();
     }
-    QVERIFY(!motivo.isEmpty());
+    QVERIFY(!dito.isEmpty());
+    if (!motivo.isEmpty())
+        QCOMPARE(dito, motivo);
     if (pastaDoSistema)
         QVERIFY(!QFileInfo::exists(caminho));
     else
         QCOMPARE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList({QStringLiteral("planilha.") + extensao}));
+                 QStringList(causa == QLatin1String("nome tomado por uma pasta") ? QStringList{QStringLiteral("planilha.") + extensao}
+                                                                                 : QStringList()));
 }
 
 QTEST_GUILESS_MAIN(TestePlanilha)
