@@ -94,9 +94,6 @@ void TFormPlanoCT::FormCreate()
 
 void TFormPlanoCT::ordenar(const QString& ordem)
 {
-    // What is still being typed in a cell goes with the row, which the re-query posts first.
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
     DM->PlanoCT.requery(QStringLiteral("Select ") + listaColunas_ + QStringLiteral(" from PLANODECONTAS order by ") + ordem);
 }
 

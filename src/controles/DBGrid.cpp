@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "DelegadoGrade.h"
 #include "Dialogos.h"
+#include "ErroPrograma.h"
 #include "GuardaErros.h"
 
 #include <QFontMetrics>
@@ -131,6 +132,25 @@ void DBGrid::currentChanged(const QModelIndex& atual, const QModelIndex& anterio
     // Moving to another row posts the one left; if that fails the grid goes back to it.
     executarProtegido([&] { dataset()->moveTo(atual.row()); });
     seguirDataset();
+}
+
+bool DBGrid::edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento)
+{
+    const bool editando = QTableView::edit(indice, gatilho, evento);
+    QWidget* editor = editando ? indexWidget(indice) : nullptr;
+    if (editor && editor != editorAberto_) {
+        editorAberto_ = editor;
+        // While it is open on its cell, the dataset asks it for its text before anything that
+        // would post the row or change the list.
+        dataset()->registerTextWriter(editor, [this, editor, celula = QPersistentModelIndex(indice)] {
+            if (indexWidget(celula) != editor)
+                return;
+            commitData(editor);
+            if (editor == editorRecusado_)
+                throw OperacaoInterrompida();
+        });
+    }
+    return editando;
 }
 
 bool DBGrid::gravarEdicaoDaCelula()

@@ -14,7 +14,9 @@ class DelegadoGrade;
 // the current row after "Delete record?", Down on the last row appends a row, Esc cancels the
 // edit of the row (or the changes the server refused), and leaving a changed row posts it.
 // A text the field refuses is reported once (not again until it is changed) and its cell stays in
-// edit.
+// edit. An open cell is one of the dataset's bound editors: a post, a move or a list change made
+// from code takes its text first, and stops (silently, the refusal has been reported) while it is
+// refused.
 // Errors of these operations reach the program's error handler; the grid stays usable.
 class DBGrid : public QTableView
 {
@@ -48,6 +50,8 @@ public:
     std::function<bool(QKeyEvent*)> aoTeclar;
 
 protected:
+    using QTableView::edit;
+    bool edit(const QModelIndex& indice, EditTrigger gatilho, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
@@ -64,6 +68,7 @@ private:
     bool somenteLeitura_ = false;
     bool sincronizando_ = false;
     bool mudandoLinhas_ = false;  // the model is adding or removing rows: the view's moves are not the user's
+    QPointer<QWidget> editorAberto_;    // the cell editor last registered with the dataset
     QPointer<QWidget> editorRecusado_;  // a cell editor whose text its field refused: it stays open
     QString textoRecusado_;             // ... and that text
 };

@@ -37,10 +37,10 @@ void JanelaDeNegocio::closeEvent(QCloseEvent* evento)
 
 bool JanelaDeNegocio::fecharGravando(DBGrid& grade)
 {
-    if (!grade.gravarEdicaoDaCelula())
-        return false;
     try {
         grade.dataset()->close();
+    } catch (const OperacaoInterrompida&) {
+        return false;  // a cell's refused text, reported already, stays in edit
     } catch (const ErroPrograma& erro) {
         relatarErro(erro.mensagem(), erro.detalhesComPilha());
         grade.setFocus();

@@ -3,6 +3,8 @@
 #include "ConexaoFirebird.h"
 #include "ConexaoSQL.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 [[noreturn]] void fail(const QString& message)
@@ -169,15 +171,31 @@ void ClientDataSet::checkEditing() const
         fail(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
 }
 
+// Before the current row is left or the list changes: what the controls still hold goes into
+// the row, which is then posted (or dropped, when it is a new row nobody touched).
 void ClientDataSet::checkBrowseMode()
 {
+    checkInsertNotHeld();
+    writeControlTexts();
     if (state_ == State::Edit || state_ == State::Insert) {
-        writeControlTexts();
         if (modified_)
             post();
         else
             cancel();
     }
+}
+
+void ClientDataSet::checkInsertNotHeld() const
+{
+    if (state_ == State::Insert && !heldInsert_.isEmpty())
+        fail(heldInsert_);
+}
+
+void ClientDataSet::holdInsert(const QString& message)
+{
+    if (state_ != State::Insert)
+        fail(QStringLiteral("%1: Dataset not in insert mode").arg(name_));
+    heldInsert_ = message;
 }
 
 void ClientDataSet::fire(const std::function<void()>& event)
@@ -350,6 +368,7 @@ void ClientDataSet::post()
     beforeEdit_.clear();
     modified_ = false;
     state_ = State::Browse;
+    heldInsert_.clear();
     lastChangedSerial_ = row.serial;
     if (!controlsDisabled())
         emit stateChanged();
@@ -382,6 +401,7 @@ ClientDataSet::Row ClientDataSet::takeCurrentRow()
     const int position = current_;
     Row removed = rows_.takeAt(position);
     state_ = State::Browse;
+    heldInsert_.clear();
     modified_ = false;
     current_ = rows_.isEmpty() ? -1 : std::min(position, recordCount() - 1);
     eof_ = rows_.isEmpty();
@@ -424,6 +444,7 @@ void ClientDataSet::revertPending()
 void ClientDataSet::deleteRecord()
 {
     checkActive();
+    checkInsertNotHeld();
     if (state_ == State::Insert) {
         cancel();
         return;
@@ -539,8 +560,11 @@ void ClientDataSet::registerTextWriter(QObject* control, const std::function<voi
 
 void ClientDataSet::writeControlTexts()
 {
+    if (writingTexts_)
+        return;
     textWriters_.removeIf([](const TextWriter& writer) { return writer.control.isNull(); });
     const QList<TextWriter> writers = textWriters_;
+    const QScopedValueRollback<bool> writing(writingTexts_, true);
     for (const TextWriter& writer : writers)
         if (writer.control)
             writer.write();

@@ -24,9 +24,10 @@ class ConexaoSQL;
 // whenever another row becomes current (also the first row at open, and the row current after an
 // insert is cancelled). An error raised by an event handler reaches the caller of the operation.
 //
-// Nothing typed is lost by a list change: close and requery first post the row being edited and
-// send the changes still pending; if the server refuses, the error says which row and the list
-// stays as it was.
+// Nothing typed is lost by a list change: close, requery and refresh first collect the text still
+// held by every bound control (a grid's open cell, a field's box), post the row being edited and
+// send the changes still pending; if a control's text or the server is refused, the list stays as
+// it was. A new row held by a form (holdInsert) is never posted on the way: the change refuses.
 class ClientDataSet : public QObject
 {
     Q_OBJECT
@@ -85,6 +86,11 @@ public:
     // Drops the edit in progress; in browse, reverts the changes still pending (those the server
     // refused).
     void cancel();
+    // The new row being inserted belongs to a form that ends it with its own save or cancel (a
+    // panel over the list): until post or cancel ends the insert, whatever would post it on the
+    // way or leave it (a list change, a move, another new row, a delete) refuses with this
+    // message.
+    void holdInsert(const QString& message);
     void deleteRecord();
     bool modified() const { return modified_; }
 
@@ -111,9 +117,10 @@ public:
     // the after-scroll work waits for the end of the walk, when it runs once.
     void programWalk(const std::function<void()>& walk);
 
-    // A control bound to a field registers how to store the text it still holds; a post made
-    // from code (a button, a window's close) stores it first. The registration ends with the
-    // control.
+    // A control bound to the dataset (a field's box, a grid's open cell editor) registers how to
+    // store the text it still holds; every post, move and list change stores it first. The
+    // registration ends with the control. A writer whose text the field refuses throws, which
+    // stops the operation.
     void registerTextWriter(QObject* control, const std::function<void()>& write);
 
     // Fields and values.
@@ -175,6 +182,7 @@ private:
     void checkActive() const;
     void checkEditing() const;
     void checkBrowseMode();
+    void checkInsertNotHeld() const;
     void scrollTo(int row);
     void startInsert(int position);
     void revertPending();
@@ -210,6 +218,8 @@ private:
     quint64 lastChangedSerial_ = 0;  // the row most recently posted or deleted
     QString descriptionField_;
     QList<TextWriter> textWriters_;
+    bool writingTexts_ = false;  // a writer's own store moves or posts: the writers are not asked again
+    QString heldInsert_;         // the refusal while a form holds the insert; empty when none does
 };
 
 // Turns a dataset's controls off for a program walk and on again when the walk ends, also when

@@ -303,19 +303,14 @@ void TFormCtaPagar::FormActivate()
     DBGrid1->setSelectedIndex(ColunaSituacao);
 }
 
-// The month list, as every sort and step shows it. What is still being typed in a cell goes
-// with its row, which the re-query posts first.
+// The month list, as every sort and step shows it.
 void TFormCtaPagar::listarMes(const QString& ordem)
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
     DM->ContasP.requery(contasDoMes(ordem));
 }
 
 void TFormCtaPagar::deslocarMes(int passo)
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
     ClientDataSet& contas = DM->ContasP;
     const QVariant descricao = contas.active() ? contas.value(QStringLiteral("DESCRICAO")) : QVariant();
     // The list's own pending change first: refused, nothing changes.
@@ -353,8 +348,6 @@ void TFormCtaPagar::mostrarTotal(Dinheiro TotaisPagar::*qual, const QString& ini
 
 void TFormCtaPagar::BitBtn6Click()
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
     // The list's own pending change goes first, as before every change of the list.
     if (DM->ContasP.active())
         DM->ContasP.close();
@@ -405,8 +398,6 @@ void TFormCtaPagar::Mostrarsomenteodiaselecionado1Click()
         return;
     const QDate dia = contas.value(QStringLiteral("VENCIMENTO")).toDate();
     if (!dia.isValid())
-        return;
-    if (!DBGrid1->gravarEdicaoDaCelula())
         return;
     // Payables of other competências due that day are listed too.
     contas.requery(QStringLiteral("Select ") + CamposCtaPagar + QStringLiteral(" from CTAPAGAR where VENCIMENTO = '")

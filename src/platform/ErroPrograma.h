@@ -27,3 +27,11 @@ private:
     QString detalhes_;
     QString pilha_;
 };
+
+// Ends the operation under way without a message of its own: what stopped it has already told
+// the user (a text its field refused, reported when it was typed and still waiting in its box).
+class OperacaoInterrompida : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "Operação interrompida."; }
+};

@@ -69,6 +69,7 @@ void executarProtegido(const std::function<void()>& acao)
 {
     try {
         acao();
+    } catch (const OperacaoInterrompida&) {
     } catch (const ErroPrograma& e) {
         relatarErro(e.mensagem(), e.detalhesComPilha());
     } catch (const std::exception& e) {

@@ -5,7 +5,8 @@
 // Every handler (button, menu item, key, timer, dataset event started by the user) enters
 // through executarProtegido: an error it does not catch ends that handler only, is shown to the
 // user with its details (the original text, the call stack) and appended to the error log, and
-// the program goes on. No exception may cross a Qt frame.
+// the program goes on. No exception may cross a Qt frame. An OperacaoInterrompida ends the
+// handler silently: the user has been told already.
 void executarProtegido(const std::function<void()>& acao);
 
 // The program-wide handler of unhandled errors: appends to the log, then shows the dialog with

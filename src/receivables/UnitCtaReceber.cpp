@@ -135,8 +135,8 @@ void TFormCtaReceber::criarControles()
         item("MostrarsomenteaFdePagtoselecionada1", QStringLiteral("Mostrar somente a Forma de Pagto selecionada"),
              [this] { filtrarPor(QStringLiteral("FORMAPAG"), QStringLiteral(" and FORMAPAG = ")); });
     Mostraromsinteiro1 = item("Mostraromsinteiro1", QStringLiteral("Mostrar todos os dados da competência corrente"), [this] {
-        if (listar(doMes(OrdemPadrao)))
-            passarCartoes();
+        listar(doMes(OrdemPadrao));
+        passarCartoes();
     });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(ponto)); });
@@ -220,17 +220,13 @@ void TFormCtaReceber::FormActivate()
     DBGrid1->setSelectedIndex(ColunaValorPago);
 }
 
-// Every list is the receivables of orders of type 'Pedido' under one condition. What is still
-// being typed in a cell goes with its row, which the re-query posts first.
-bool TFormCtaReceber::listar(const QString& condicao)
+// Every list is the receivables of orders of type 'Pedido' under one condition.
+void TFormCtaReceber::listar(const QString& condicao)
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return false;
     DM->CtaReceber.requery(QStringLiteral("Select ") + CamposCtaReceber
                            + QStringLiteral(" from PAGPEDID A, PEDIDOS B where A.ESTACAO=B.ESTACAO and A.NPEDIDO=B.NPEDIDO "
                                             "and B.TIPOPEDIDO='Pedido' and ")
                            + condicao);
-    return true;
 }
 
 void TFormCtaReceber::passarCartoes()
@@ -255,8 +251,6 @@ void TFormCtaReceber::mostrarTotais(const TotaisReceber& totais)
 
 void TFormCtaReceber::deslocarMes(int passo)
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
     DM->CtaReceber.close();
     const QString novo = DeslocarCompetencia(passo);
     try {
@@ -305,8 +299,8 @@ void TFormCtaReceber::Mostrarsomenteodiaselecionado1Click()
     if (!dia.isValid())
         return;
     // Every receivable due that day, whatever its competência.
-    if (listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemPadrao))
-        passarCartoes();
+    listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemPadrao);
+    passarCartoes();
 }
 
 // The competência's receivables with the current row's attendant or payment form; an empty one
@@ -317,8 +311,8 @@ void TFormCtaReceber::filtrarPor(const QString& campo, const QString& condicao)
     if (!lista.active() || lista.isEmpty())
         return;
     const QString valor = lista.value(campo).toString();
-    if (listar(doMes(condicao + entreAspas(valor) + OrdemPadrao)))
-        passarCartoes();
+    listar(doMes(condicao + entreAspas(valor) + OrdemPadrao));
+    passarCartoes();
 }
 
 // Closing stores the row being edited; a change the server refuses is shown and the window stays

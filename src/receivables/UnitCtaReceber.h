@@ -64,8 +64,7 @@ private:
     void BitBtn13Click();
     void RvSystem1Print(ReportCanvas& canvas);
     void FormCreate();
-    // False when the cell being typed was refused and the list stays.
-    bool listar(const QString& condicao);
+    void listar(const QString& condicao);
     void passarCartoes();
     void mostrarTotais(const TotaisReceber& totais);
     void deslocarMes(int passo);

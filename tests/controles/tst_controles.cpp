@@ -4,6 +4,7 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DialogosGravados.h"
+#include "ErroPrograma.h"
 #include "UDM.h"
 
 #include <QApplication>
@@ -83,6 +84,8 @@ private slots:
     void caixaDeEscolhaEmTabelaVazia();
     void caixaDeTexto();
     void gravarPorCodigoLevaOQueEstaSendoDigitado();
+    void celulaAbertaEntregaSeuTextoAntesDeMudarALista_data();
+    void celulaAbertaEntregaSeuTextoAntesDeMudarALista();
 };
 
 void TesteControles::insertDataDigitadaESairDaLinhaGrava()
@@ -280,6 +283,61 @@ void TesteControles::gravarPorCodigoLevaOQueEstaSendoDigitado()
         QCOMPARE(e.mensagem(), QStringLiteral("'31/02/24' is not a valid date"));
     }
     QCOMPARE(planoNoServidor(c.banco).at(0), QStringLiteral("1:Aluguel da loja:2020-01-01"));
+}
+
+void TesteControles::celulaAbertaEntregaSeuTextoAntesDeMudarALista_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("recusa");  // empty: the text is accepted
+    QTest::addColumn<QString>("noServidor");
+    const QString recusa = QStringLiteral("'31/02/24' is not a valid date");
+    for (const char* operacao : {"requery", "close", "refresh"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 grava a célula").arg(QLatin1String(operacao))))
+            << QString::fromLatin1(operacao) << ColunaDescricao << "Aluguel da loja" << "" << "1:Aluguel da loja:2020-01-01";
+        QTest::newRow(qPrintable(QStringLiteral("%1 com texto recusado não muda a lista").arg(QLatin1String(operacao))))
+            << QString::fromLatin1(operacao) << ColunaDataInicio << "310224" << recusa << "1:Aluguel:2020-01-01";
+    }
+}
+
+// A list change made from code (a window's button) while a cell is still being typed: the cell's
+// text goes with its row, or, refused, stops the change after one message and stays in edit.
+void TesteControles::celulaAbertaEntregaSeuTextoAntesDeMudarALista()
+{
+    QFETCH(QString, operacao);
+    QFETCH(int, coluna);
+    QFETCH(QString, texto);
+    QFETCH(QString, recusa);
+    QFETCH(QString, noServidor);
+    Cenario c;
+    c.grade.setSelectedIndex(coluna);
+    c.digitar(texto);
+    auto* editor = qobject_cast<QLineEdit*>(c.grade.indexWidget(c.grade.currentIndex()));
+    QVERIFY(editor);
+    const QString comando = c.dm.PlanoCT.commandText();
+    auto mudar = [&] {
+        if (operacao == QLatin1String("requery"))
+            c.dm.PlanoCT.requery(QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT desc"));
+        else if (operacao == QLatin1String("close"))
+            c.dm.PlanoCT.close();
+        else
+            c.dm.PlanoCT.refresh();
+    };
+    if (recusa.isEmpty()) {
+        mudar();
+        QVERIFY(c.dialogos.textos.isEmpty());
+    } else {
+        // Tried twice: the refusal is said once, the list stays, the cell keeps its text in edit.
+        for (int vez = 0; vez < 2; ++vez)
+            QVERIFY_THROWS_EXCEPTION(OperacaoInterrompida, mudar());
+        QCOMPARE(c.dialogos.textos, QStringList{recusa});
+        QVERIFY(c.dm.PlanoCT.active());
+        QCOMPARE(c.dm.PlanoCT.commandText(), comando);
+        QCOMPARE(c.grade.indexWidget(c.grade.currentIndex()), editor);
+        QCOMPARE(editor->text(), QStringLiteral("31/02/24"));
+    }
+    QCOMPARE(planoNoServidor(c.banco).at(0), noServidor);
 }
 
 QTEST_MAIN(TesteControles)

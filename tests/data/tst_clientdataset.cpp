@@ -92,6 +92,8 @@ private slots:
     void aspasDuplicadas();
     void mudarALista_data();
     void mudarALista();
+    void inclusaoRetidaSoTerminaComGravarOuCancelar_data();
+    void inclusaoRetidaSoTerminaComGravarOuCancelar();
     void recusaNomeiaSuaLinha();
     void chaveNoFimDaFaixa();
     void gravarContaAtualizaOsTotais();
@@ -455,6 +457,66 @@ void TesteClientDataSet::mudarALista()
         QCOMPARE(dm.PlanoCT.commandText(), porDescricao);
         QCOMPARE(dm.PlanoCT.changeCount(), 1);
     }
+}
+
+void TesteClientDataSet::inclusaoRetidaSoTerminaComGravarOuCancelar_data()
+{
+    QTest::addColumn<QString>("operacao");
+    for (const char* operacao : {"requery", "close", "refresh", "first", "append", "delete", "applyUpdates"})
+        QTest::newRow(operacao) << QString::fromLatin1(operacao);
+}
+
+void TesteClientDataSet::inclusaoRetidaSoTerminaComGravarOuCancelar()
+{
+    QFETCH(QString, operacao);
+    BancoTeste banco;
+    banco.executar(planoComDiaValido());
+    TDM dm;
+    banco.ligar(dm);
+    ClientDataSet& plano = dm.PlanoCT;
+    const QString porCodigo = QStringLiteral("select * from PLANODECONTAS order by CODPLANOCT");
+    plano.requery(porCodigo);
+    plano.append();
+    plano.setText(QStringLiteral("DESPESA"), QStringLiteral("Meio digitada"));
+    const QString motivo = QStringLiteral("Termine a inclusão antes de continuar.");
+    plano.holdInsert(motivo);
+
+    // Whatever would post the new row on the way, or leave it, refuses; the row stays as typed.
+    const QHash<QString, std::function<void()>> operacoes = {
+        {QStringLiteral("requery"), [&] { plano.requery(QStringLiteral("select * from PLANODECONTAS order by DESPESA")); }},
+        {QStringLiteral("close"), [&] { plano.close(); }},
+        {QStringLiteral("refresh"), [&] { plano.refresh(); }},
+        {QStringLiteral("first"), [&] { plano.first(); }},
+        {QStringLiteral("append"), [&] { plano.append(); }},
+        {QStringLiteral("delete"), [&] { plano.deleteRecord(); }},
+        {QStringLiteral("applyUpdates"), [&] { plano.applyUpdates(-1); }},
+    };
+    try {
+        operacoes.value(operacao)();
+        QFAIL("a inclusão retida foi deixada");
+    } catch (const ErroPrograma& e) {
+        QCOMPARE(e.mensagem(), motivo);
+    }
+    QCOMPARE(plano.state(), ClientDataSet::State::Insert);
+    QCOMPARE(plano.value(QStringLiteral("DESPESA")).toString(), QStringLiteral("Meio digitada"));
+    QCOMPARE(plano.commandText(), porCodigo);
+    QCOMPARE(plano.recordCount(), 3);
+    QCOMPARE(planoNoServidor(banco), (QStringList{"1:Aluguel", "2:Luz"}));
+
+    // Posting ends it: the row is stored once and the list changes again.
+    plano.post();
+    QCOMPARE(planoNoServidor(banco), (QStringList{"1:Aluguel", "2:Luz", "3:Meio digitada"}));
+    operacoes.value(operacao)();
+    QCOMPARE(planoNoServidor(banco).size(), operacao == QLatin1String("delete") ? 2 : 3);
+
+    // So does cancelling.
+    if (!plano.active())
+        plano.open();
+    plano.append();
+    plano.holdInsert(motivo);
+    plano.cancel();
+    plano.requery(porCodigo);
+    QCOMPARE(plano.state(), ClientDataSet::State::Browse);
 }
 
 void TesteClientDataSet::recusaNomeiaSuaLinha()

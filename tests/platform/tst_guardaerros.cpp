@@ -94,6 +94,12 @@ void TesteGuardaErros::semErroNadaMostrado()
     int chamadas = 0;
     executarProtegido([&] { ++chamadas; });
     QCOMPARE(chamadas, 1);
+    // An operation stopped by what has already told the user ends here without a second word.
+    executarProtegido([&] {
+        ++chamadas;
+        throw OperacaoInterrompida();
+    });
+    QCOMPARE(chamadas, 2);
     QVERIFY(dialogos.textos.isEmpty());
     QVERIFY(!QFile::exists(arquivoLogErros()));
 }
