@@ -6,6 +6,7 @@
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
+#include "ErroPrograma.h"
 #include "GridToExcelFile.h"
 #include "GeracaoMensal.h"
 #include "GuardaErros.h"
@@ -16,6 +17,7 @@
 #include "ValoresGlobais.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -40,6 +42,8 @@ const QString OrdemPadrao = QStringLiteral(" order by VENCIMENTO, DESCRICAO");
 const QStringList Situacoes = {QStringLiteral("Pago"), QStringLiteral("Atualizado (pagar)"), QStringLiteral("Aguardar atualização"),
                                QStringLiteral("Débito automático"), QStringLiteral("Ver observação")};
 constexpr int ColunaSituacao = 3;
+const QString PerguntaAoFecharComInclusao = QStringLiteral("Deseja gravar a nova despesa antes de sair?\n\n"
+                                                          "OK grava a despesa e fecha a janela; Cancel descarta a despesa e fecha a janela.");
 
 // A total as the labels and messages show it: "###,###,##0.00" with the Brazilian marks.
 QString textoTotal(const Dinheiro& valor)
@@ -406,14 +410,15 @@ void TFormCtaPagar::Mostrarsomenteodiaselecionado1Click()
 
 void TFormCtaPagar::BitBtn7Click()
 {
-    if (!DBGrid1->gravarEdicaoDaCelula())
-        return;
     ClientDataSet& contas = DM->ContasP;
     contas.append();
     contas.setValue(QStringLiteral("CODPLANOCT"), 0);
+    // The new row is the panel's until "Salvar e sair" or "Cancelar e sair": nothing else may post
+    // it half typed or take the panel to another row.
+    contas.holdInsert(QStringLiteral("Termine a inclusão da nova despesa (Salvar e sair ou Cancelar e sair) antes de continuar."));
+    vencimentoAvisado_.clear();
     Painel_Incluir_Despesa->setGeometry(40, 77, 1049, 558);
-    Painel_Incluir_Despesa->show();
-    Painel_Incluir_Despesa->raise();
+    mostrarPainelInclusao(true);
     DBEdit1->setFocus();
 }
 
@@ -422,22 +427,55 @@ void TFormCtaPagar::BitBtn8Click()
     // A row the server refused before is posted again as it stands now.
     DM->ContasP.edit();
     DM->ContasP.post();
-    Painel_Incluir_Despesa->hide();
+    mostrarPainelInclusao(false);
     DBGrid1->setFocus();
 }
 
 void TFormCtaPagar::BitBtn9Click()
 {
     DM->ContasP.cancel();
-    Painel_Incluir_Despesa->hide();
+    mostrarPainelInclusao(false);
     DBGrid1->setFocus();
+}
+
+// While the panel is open, the new payable is the window's only business: every other control
+// and command is off but "Sair", whose closing asks what becomes of the new payable.
+void TFormCtaPagar::mostrarPainelInclusao(bool aberto)
+{
+    for (QWidget* controle : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (controle != Painel_Incluir_Despesa && controle != BitBtn1)
+            controle->setEnabled(!aberto);
+    for (QAction* comando : PopupMenu1->actions())
+        comando->setEnabled(!aberto);
+    Painel_Incluir_Despesa->setVisible(aberto);
+    Painel_Incluir_Despesa->raise();
+}
+
+// Closing with the panel open: OK saves the new payable, Cancel drops it. A save the server or a
+// field refuses keeps the window open with its reason, the panel and what was typed.
+bool TFormCtaPagar::encerrarInclusaoAoFechar()
+{
+    if (!Dialogos::atual().confirmar(PerguntaAoFecharComInclusao)) {
+        BitBtn9Click();
+        return true;
+    }
+    try {
+        BitBtn8Click();
+    } catch (const ErroPrograma& erro) {
+        relatarErro(erro.mensagem(), erro.detalhesComPilha());
+        return false;
+    }
+    return true;
 }
 
 void TFormCtaPagar::DBEdit4Exit()
 {
     // Only the month of the due date is compared with the competência's; an empty date differs.
-    if (DBEdit4->text().mid(3, 2) == DBEdit3->text().left(2))
+    // Each date is said once: leaving again with it goes on.
+    const QString vencimento = DBEdit4->text();
+    if (vencimento.mid(3, 2) == DBEdit3->text().left(2) || vencimento == vencimentoAvisado_)
         return;
+    vencimentoAvisado_ = vencimento;
     Dialogos::atual().mensagem(QStringLiteral("O vencimento está fora do período de competência da despesa."));
     // Back to the date once the focus change under way is over.
     QTimer::singleShot(0, DBEdit4, [this] { DBEdit4->setFocus(); });
@@ -447,7 +485,11 @@ bool TFormCtaPagar::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusOut && objeto == DBEdit4 && Painel_Incluir_Despesa->isVisible()) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason)
+        // The focus has already moved: leaving for "Salvar e sair", "Cancelar e sair" or "Sair"
+        // lets the button do its work without a warning that would swallow the click.
+        const QWidget* destino = QApplication::focusWidget();
+        const bool paraUmBotao = destino == BitBtn8 || destino == BitBtn9 || destino == BitBtn1;
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && !paraUmBotao)
             executarProtegido([this] { DBEdit4Exit(); });
         return false;
     }
@@ -469,11 +511,23 @@ bool TFormCtaPagar::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
+void TFormCtaPagar::keyPressEvent(QKeyEvent* evento)
+{
+    // Esc in the panel is "Cancelar e sair", not the window's close.
+    if (evento->key() == Qt::Key_Escape && Painel_Incluir_Despesa->isVisible()) {
+        executarProtegido([this] { BitBtn9Click(); });
+        return;
+    }
+    JanelaDeNegocio::keyPressEvent(evento);
+}
+
 // Closing stores the row being edited. A change the server (or a required field) refuses is
 // not dropped: its reason is shown and the window stays open until it is corrected or
 // cancelled (Esc).
 bool TFormCtaPagar::FormClose()
 {
+    if (Painel_Incluir_Despesa->isVisible() && !encerrarInclusaoAoFechar())
+        return false;
     return fecharGravando(*DBGrid1);
 }
 

@@ -76,6 +76,7 @@ protected:
     void FormActivate() override;
     bool FormClose() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void criarControles();
@@ -95,7 +96,11 @@ private:
     void BitBtn7Click();
     void BitBtn8Click();
     void BitBtn9Click();
+    void mostrarPainelInclusao(bool aberto);
+    bool encerrarInclusaoAoFechar();
     void DBEdit4Exit();
+
+    QString vencimentoAvisado_;  // the due date last said to be outside the competência
 };
 
 // The column list of every payables query.

@@ -4,6 +4,7 @@
 #include "DBGrid.h"
 #include "DialogosGravados.h"
 #include "JanelaTeste.h"
+#include "ReportUiGravada.h"
 #include "GeracaoMensal.h"
 #include "UDM.h"
 #include "UnitCtaPagar.h"
@@ -86,6 +87,20 @@ struct Janela : JanelaTeste<TFormCtaPagar>
         const QWidget* foco = QApplication::focusWidget();
         return foco == w || w->isAncestorOf(foco);
     }
+    QStringList todasAsContas()
+    {
+        return noServidor(QStringLiteral("select CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, COMPETENCIA, SITUACAO, "
+                                         "OBSERVACOES, DATAPAGTO, VALORPAGO from CTAPAGAR order by 1"));
+    }
+    // "Incluir uma nova despesa", then the description and the due date typed into the panel;
+    // the focus is left in the due date.
+    void incluirComVencimento(const QString& descricao, const QString& vencimento)
+    {
+        QTest::mouseClick(janela->BitBtn7, Qt::LeftButton);
+        digitar(descricao);
+        janela->DBEdit4->setFocus();
+        digitar(vencimento);
+    }
 
 };
 
@@ -120,6 +135,12 @@ private slots:
     void novaDespesaConfereOMesDoVencimento();
     void novaDespesaDeOutraCompetenciaSaiDaLista();
     void novaDespesaCanceladaERecusada();
+    void painelAbertoNaoDeixaOutroComandoMexerNaLista();
+    void escNoPainelCancelaAInclusao();
+    void vencimentoForaDoMesAvisaUmaVezENaoPrendeOsBotoes_data();
+    void vencimentoForaDoMesAvisaUmaVezENaoPrendeOsBotoes();
+    void fecharComPainelAbertoPerguntaOQueFazer_data();
+    void fecharComPainelAbertoPerguntaOQueFazer();
     void fechar();
     void excluirAUltimaZeraOsTotais();
     void mesRecusadoPeloServidorNaoMuda();
@@ -566,7 +587,19 @@ void TesteCtaPagar::novaDespesaConfereOMesDoVencimento()
     j.digitar(vencimento);
     j.tecla(Qt::Key_Return);
     if (avisa) {
-        QCOMPARE(j.dialogos.textos, QStringList{"O vencimento está fora do período de competência da despesa."});
+        const QString aviso = QStringLiteral("O vencimento está fora do período de competência da despesa.");
+        QCOMPARE(j.dialogos.textos, QStringList{aviso});
+        QTRY_COMPARE(QApplication::focusWidget(), w.DBEdit4);
+        // Said once for the date: leaving again (Tab) goes on; another date is checked anew.
+        j.tecla(Qt::Key_Tab);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), w.DBEdit3);
+        QCOMPARE(j.dialogos.textos.size(), 1);
+        w.DBEdit4->setFocus();
+        w.DBEdit4->selectAll();
+        j.digitar(QStringLiteral("010524"));
+        j.tecla(Qt::Key_Tab);
+        QCOMPARE(j.dialogos.textos, (QStringList{aviso, aviso}));
         QTRY_COMPARE(QApplication::focusWidget(), w.DBEdit4);
     } else {
         QVERIFY(j.dialogos.textos.isEmpty());
@@ -619,6 +652,164 @@ void TesteCtaPagar::novaDespesaCanceladaERecusada()
     w.BitBtn8->click();
     QVERIFY(!w.Painel_Incluir_Despesa->isVisible());
     QCOMPARE(j.noServidor(QStringLiteral("select DESCRICAO from CTAPAGAR where CODCTAPAGAR = 5")), QStringList{"Correto"});
+}
+
+// What the user could click, press or pick while the panel is open: none of it posts the half
+// typed row, changes the list or takes the panel to another payable. Every command the window
+// has is tried, also one added later.
+void TesteCtaPagar::painelAbertoNaoDeixaOutroComandoMexerNaLista()
+{
+    ReportUiGravada relatorios;
+    Janela j;
+    QVERIFY(j.ativa());
+    TFormCtaPagar& w = *j.janela;
+    const QStringList antes = j.todasAsContas();
+    j.irPara(QStringLiteral("Aluguel"));
+    QTest::mouseClick(w.BitBtn7, Qt::LeftButton);
+    j.digitar(QStringLiteral("Aluguel da loja"));
+    const QString lista = j.dm.ContasP.commandText();
+    auto nadaMudou = [&](const QString& comando) {
+        QVERIFY2(w.Painel_Incluir_Despesa->isVisible(), qPrintable(comando));
+        QVERIFY2(j.dm.ContasP.state() == ClientDataSet::State::Insert, qPrintable(comando));
+        QVERIFY2(j.dm.ContasP.commandText() == lista, qPrintable(comando));
+        QVERIFY2(w.DBEdit1->text() == QStringLiteral("Aluguel da loja"), qPrintable(comando));
+        QVERIFY2(j.todasAsContas() == antes, qPrintable(comando));
+        QVERIFY2(j.dialogos.textos.isEmpty(), qPrintable(comando + QLatin1Char(' ') + j.dialogos.textos.join(QLatin1Char('|'))));
+    };
+
+    QStringList tentados;
+    for (QAbstractButton* botao : w.findChildren<QAbstractButton*>()) {
+        if (w.Painel_Incluir_Despesa->isAncestorOf(botao) || botao == w.BitBtn1)
+            continue;  // "Sair" asks first: see the closing test
+        QTest::mouseClick(botao, Qt::LeftButton);
+        tentados << botao->objectName();
+        nadaMudou(botao->objectName());
+    }
+    QStringList menus;
+    for (const QMenu* menu : w.findChildren<QMenu*>())
+        menus << menu->menuAction()->objectName();
+    for (QAction* acao : w.findChildren<QAction*>()) {
+        if (acao->menu())
+            continue;
+        acao->trigger();
+        tentados << acao->objectName();
+        nadaMudou(acao->objectName());
+    }
+    QVERIFY(!w.DBGrid1->isEnabled());
+    for (const QKeyCombination tecla : {QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), QKeyCombination(Qt::Key_Insert),
+                                        QKeyCombination(Qt::Key_Down)}) {
+        QTest::keyClick(w.DBGrid1, tecla.key(), tecla.keyboardModifiers());
+        nadaMudou(QKeySequence(tecla).toString());
+    }
+    for (const char* comando : {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn13", "btn1", "SpeedButton1",
+                                "SpeedButton2", "Quitarestadespesa1", "Mostraromsinteiro1", "otalapagarnoms1"})
+        QVERIFY2(tentados.contains(QLatin1String(comando)), comando);
+
+    // What is typed next goes into the new payable, which is stored once; the others stay.
+    w.DBEdit2->setFocus();
+    j.digitar(QStringLiteral("99"));
+    QTest::mouseClick(w.BitBtn8, Qt::LeftButton);
+    QVERIFY(!w.Painel_Incluir_Despesa->isVisible());
+    QVERIFY(w.DBGrid1->isEnabled() && w.BitBtn3->isEnabled() && w.Quitarestadespesa1->isEnabled());
+    QCOMPARE(j.todasAsContas(), antes + QStringList{"5|0|Aluguel da loja|99,00||03/2024||||"});
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaPagar::escNoPainelCancelaAInclusao()
+{
+    Janela j;
+    QVERIFY(j.ativa());
+    TFormCtaPagar& w = *j.janela;
+    for (QWidget* campo : {static_cast<QWidget*>(w.DBEdit1), static_cast<QWidget*>(w.DBEdit4), static_cast<QWidget*>(w.BitBtn8)}) {
+        QTest::mouseClick(w.BitBtn7, Qt::LeftButton);
+        j.digitar(QStringLiteral("Desistência"));
+        campo->setFocus();
+        j.tecla(Qt::Key_Escape);
+        QVERIFY2(!w.Painel_Incluir_Despesa->isVisible(), qPrintable(campo->objectName()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(j.dm.ContasP.state(), ClientDataSet::State::Browse);
+        QCOMPARE(j.coluna(), (QStringList{"Aluguel", "DAS", "Luz"}));
+    }
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*) from CTAPAGAR")), QStringList{"4"});
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaPagar::vencimentoForaDoMesAvisaUmaVezENaoPrendeOsBotoes_data()
+{
+    QTest::addColumn<QString>("vencimento");
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<int>("gravadas");  // rows on the server afterwards
+    for (const char* vencimento : {"150424", ""}) {
+        const QString v = QString::fromLatin1(vencimento);
+        const QString nome = v.isEmpty() ? QStringLiteral("vazio") : QStringLiteral("em outro mês");
+        QTest::newRow(qPrintable(nome + QStringLiteral(", Salvar e sair"))) << v << "BitBtn8" << 5;
+        QTest::newRow(qPrintable(nome + QStringLiteral(", Cancelar e sair"))) << v << "BitBtn9" << 4;
+    }
+    QTest::newRow("em outro mês, Sair gravando") << "150424" << "BitBtn1" << 5;
+}
+
+// A click on the panel's buttons or on "Sair" is not swallowed by the warning about the date.
+void TesteCtaPagar::vencimentoForaDoMesAvisaUmaVezENaoPrendeOsBotoes()
+{
+    QFETCH(QString, vencimento);
+    QFETCH(QString, botao);
+    QFETCH(int, gravadas);
+    const QString aviso = QStringLiteral("O vencimento está fora do período de competência da despesa.");
+    Janela j;
+    QVERIFY(j.ativa());
+    TFormCtaPagar& w = *j.janela;
+    j.incluirComVencimento(QStringLiteral("Seguro anual"), vencimento);
+
+    // From the date straight to the button: no warning, the click does its work.
+    QTest::mouseClick(w.findChild<QPushButton*>(botao), Qt::LeftButton);
+    // "Sair" only asks what becomes of the new payable (OK: it is saved).
+    QCOMPARE(j.dialogos.textos.size(), botao == QLatin1String("BitBtn1") ? 1 : 0);
+    QVERIFY(!j.dialogos.textos.contains(aviso));
+    QVERIFY(!w.Painel_Incluir_Despesa->isVisible());
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*) from CTAPAGAR")), QStringList{QString::number(gravadas)});
+    QCOMPARE(w.isVisible(), botao != QLatin1String("BitBtn1"));
+}
+
+void TesteCtaPagar::fecharComPainelAbertoPerguntaOQueFazer_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<QStringList>("novas");  // the new payable on the server
+    QTest::newRow("OK grava e fecha") << true << "Seguro" << true << QStringList{"Seguro"};
+    QTest::newRow("Cancel descarta e fecha") << false << "Seguro" << true << QStringList{};
+    QTest::newRow("OK recusado fica aberta com o que foi digitado") << true << "x" << false << QStringList{};
+}
+
+void TesteCtaPagar::fecharComPainelAbertoPerguntaOQueFazer()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, descricao);
+    QFETCH(bool, fecha);
+    QFETCH(QStringList, novas);
+    Janela j(MesDeMarco + QStringList{QStringLiteral("alter table CTAPAGAR add constraint COM_DESCRICAO check (DESCRICAO <> 'x')")});
+    QVERIFY(j.ativa());
+    TFormCtaPagar& w = *j.janela;
+    const QStringList antes = j.todasAsContas();
+    j.incluirComVencimento(descricao, QStringLiteral("200324"));
+    j.dialogos.respostasConfirmacao << ok;
+    w.close();
+
+    QCOMPARE(j.dialogos.textos.value(0), QStringLiteral("Deseja gravar a nova despesa antes de sair?\n\n"
+                                                        "OK grava a despesa e fecha a janela; Cancel descarta a despesa e fecha a janela."));
+    QCOMPARE(w.isVisible(), !fecha);
+    QCOMPARE(j.todasAsContas().mid(antes.size()).size(), novas.size());
+    QCOMPARE(j.noServidor(QStringLiteral("select DESCRICAO from CTAPAGAR where CODCTAPAGAR > 4")), novas);
+    QCOMPARE(j.todasAsContas().mid(0, antes.size()), antes);
+    if (!fecha) {
+        // The reason is shown; the panel and what was typed stay for the user to correct.
+        QCOMPARE(j.dialogos.textos.size(), 2);
+        QVERIFY2(j.dialogos.textos.at(1).contains(QStringLiteral("COM_DESCRICAO")), qPrintable(j.dialogos.textos.at(1)));
+        QVERIFY(w.Painel_Incluir_Despesa->isVisible());
+        QCOMPARE(w.DBEdit1->text(), descricao);
+    } else {
+        QCOMPARE(j.dialogos.textos.size(), 1);
+    }
 }
 
 void TesteCtaPagar::fechar()
