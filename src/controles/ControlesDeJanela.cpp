@@ -10,7 +10,9 @@ QPushButton* botaoDeComando(QWidget* pai, const char* nome, const QString& texto
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px 10px;") + estilo);
+    // A button that is off shows it, whatever colour its text has.
+    b->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; padding: 4px 10px;") + estilo
+                     + QStringLiteral(" } QPushButton:disabled { color: gray; }"));
     return b;
 }
 

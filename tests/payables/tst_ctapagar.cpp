@@ -675,22 +675,22 @@ void TesteCtaPagar::painelAbertoNaoDeixaOutroComandoMexerNaLista()
         QVERIFY2(w.DBEdit1->text() == QStringLiteral("Aluguel da loja"), qPrintable(comando));
         QVERIFY2(j.todasAsContas() == antes, qPrintable(comando));
         QVERIFY2(j.dialogos.textos.isEmpty(), qPrintable(comando + QLatin1Char(' ') + j.dialogos.textos.join(QLatin1Char('|'))));
+        QVERIFY2(j.dialogos.pedidosSalvar.isEmpty(), qPrintable(comando));
     };
 
     QStringList tentados;
     for (QAbstractButton* botao : w.findChildren<QAbstractButton*>()) {
         if (w.Painel_Incluir_Despesa->isAncestorOf(botao) || botao == w.BitBtn1)
             continue;  // "Sair" asks first: see the closing test
+        QVERIFY2(!botao->isEnabled(), qPrintable(botao->objectName()));
         QTest::mouseClick(botao, Qt::LeftButton);
         tentados << botao->objectName();
         nadaMudou(botao->objectName());
     }
-    QStringList menus;
-    for (const QMenu* menu : w.findChildren<QMenu*>())
-        menus << menu->menuAction()->objectName();
     for (QAction* acao : w.findChildren<QAction*>()) {
         if (acao->menu())
             continue;
+        QVERIFY2(!acao->isEnabled(), qPrintable(acao->objectName()));
         acao->trigger();
         tentados << acao->objectName();
         nadaMudou(acao->objectName());
