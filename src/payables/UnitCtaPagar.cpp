@@ -43,7 +43,7 @@ const QStringList Situacoes = {QStringLiteral("Pago"), QStringLiteral("Atualizad
                                QStringLiteral("Débito automático"), QStringLiteral("Ver observação")};
 constexpr int ColunaSituacao = 3;
 const QString PerguntaAoFecharComInclusao = QStringLiteral("Deseja gravar a nova despesa antes de sair?\n\n"
-                                                          "OK grava a despesa e fecha a janela; Cancel descarta a despesa e fecha a janela.");
+                                                          "OK grava a despesa e fecha a janela; Cancelar descarta a despesa e fecha a janela.");
 
 // A total as the labels and messages show it: "###,###,##0.00" with the Brazilian marks.
 QString textoTotal(const Dinheiro& valor)
@@ -451,7 +451,7 @@ void TFormCtaPagar::mostrarPainelInclusao(bool aberto)
     Painel_Incluir_Despesa->raise();
 }
 
-// Closing with the panel open: OK saves the new payable, Cancel drops it. A save the server or a
+// Closing with the panel open: OK saves the new payable, Cancelar drops it. A save the server or a
 // field refuses keeps the window open with its reason, the panel and what was typed.
 bool TFormCtaPagar::encerrarInclusaoAoFechar()
 {

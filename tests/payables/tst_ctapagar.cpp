@@ -796,7 +796,7 @@ void TesteCtaPagar::fecharComPainelAbertoPerguntaOQueFazer()
     w.close();
 
     QCOMPARE(j.dialogos.textos.value(0), QStringLiteral("Deseja gravar a nova despesa antes de sair?\n\n"
-                                                        "OK grava a despesa e fecha a janela; Cancel descarta a despesa e fecha a janela."));
+                                                        "OK grava a despesa e fecha a janela; Cancelar descarta a despesa e fecha a janela."));
     QCOMPARE(w.isVisible(), !fecha);
     QCOMPARE(j.todasAsContas().mid(antes.size()).size(), novas.size());
     QCOMPARE(j.noServidor(QStringLiteral("select DESCRICAO from CTAPAGAR where CODCTAPAGAR > 4")), novas);
