@@ -42,18 +42,25 @@ QString caminhoConfiguracao(const QString& pasta)
     return QDir(pasta).filePath(QLatin1String(NomeArquivoConfiguracao));
 }
 
-// Replaces the file whole or not at all: a write that fails half-way leaves the old one.
+// Replaces the file whole or not at all: a write that fails half-way leaves the old one. A file
+// that already says the same is left alone, so that a user who may not write the program's
+// folder (an installed package) can still create a local database.
 void gravarConfiguracao(const QString& pasta, const QString& servidor)
 {
-    QDir().mkpath(pasta);
     const QString caminho = caminhoConfiguracao(pasta);
+    const QByteArray conteudo = linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), servidor);
+    const QString destino = servidor.isEmpty() ? QStringLiteral(" (banco local, nesta máquina).")
+                                               : QStringLiteral(" (servidor %1).").arg(servidor);
+    QFile atual(caminho);
+    if (atual.open(QIODevice::ReadOnly) && atual.readAll() == conteudo) {
+        saida() << "Configuração mantida em " << caminho << destino << Qt::endl;
+        return;
+    }
+    QDir().mkpath(pasta);
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)
-        || arquivo.write(linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), servidor)) < 0 || !arquivo.commit())
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) < 0 || !arquivo.commit())
         throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
-    saida() << "Configuração gravada em " << caminho
-            << (servidor.isEmpty() ? QStringLiteral(" (banco local, nesta máquina).") : QStringLiteral(" (servidor %1).").arg(servidor))
-            << Qt::endl;
+    saida() << "Configuração gravada em " << caminho << destino << Qt::endl;
 }
 
 // The file of a database on this machine, or empty when the database lives on a server.
