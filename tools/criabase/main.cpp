@@ -1,11 +1,15 @@
 // Set-up tool: on request creates the main and the station interface databases, optionally
-// filled with demo data, and then writes QUINTARA.INI beside the program.
+// filled with demo data, adds the shop's administrator, and then writes QUINTARA.INI beside the
+// program.
+#include "Administrador.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
+#include "Competencias.h"
 #include "ConexaoFirebird.h"
 #include "DadosDemo.h"
 #include "ErroPrograma.h"
 #include "Esquema.h"
+#include "LeituraSenha.h"
 #include "QuintaraIni.h"
 #include "Sistema.h"
 
@@ -188,6 +192,25 @@ int prepararBancos(const PedidoBancos& pedido)
     return Sucesso;
 }
 
+// The user asked for with --administrador, in the main database that now exists.
+void incluirAdministradorPedido(const PedidoBancos& pedido, const QString& nome, const QString& senha)
+{
+    const QString principal = arquivoLocal(pedido.endereco, QLatin1String(CaminhoBancoPrincipal));
+    if (!principal.isEmpty() && !QFileInfo::exists(principal))
+        throw ErroPrograma(QStringLiteral("O banco de dados não existe em %1. Nada foi alterado; crie-o com --criar-banco junto com --administrador.")
+                               .arg(principal));
+    const QString database = databaseBancoPrincipal(pedido.endereco);
+    std::unique_ptr<ConexaoFirebird> conexao;
+    try {
+        conexao = ConexaoFirebird::anexar(pedido.credenciais.para(database));
+    } catch (const ErroPrograma& e) {
+        throw ErroPrograma(QStringLiteral("Não foi possível abrir o banco %1 para incluir o administrador.\n").arg(database)
+                           + e.mensagem());
+    }
+    incluirAdministrador(*conexao, nome, senha, pedido.estacao);
+    saida() << "Administrador " << maiusculasAscii(nome) << " incluído, com a estação " << pedido.estacao << "." << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -197,8 +220,8 @@ int main(int argc, char* argv[])
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral(
-        "Prepara o Financeiro: se pedido, cria os bancos de dados; depois grava o QUINTARA.INI ao lado do programa "
-        "(não o grava se os bancos não puderem ser criados)."));
+        "Prepara o Financeiro: se pedido, cria os bancos de dados e inclui o administrador; depois grava o QUINTARA.INI "
+        "ao lado do programa (não o grava se algo do que foi pedido não pôde ser feito)."));
     opcoes.addHelpOption();
     const QCommandLineOption servidor(QStringLiteral("servidor"),
         QStringLiteral("Endereço do servidor central (sem ele: banco local nesta máquina)."), QStringLiteral("endereço"));
@@ -215,7 +238,11 @@ int main(int argc, char* argv[])
         QStringLiteral("Usuário do servidor que cria o banco (padrão: ISC_USER, ou SYSDBA)."), QStringLiteral("usuário"));
     const QCommandLineOption senha(QStringLiteral("senha"),
         QStringLiteral("Senha desse usuário (padrão: ISC_PASSWORD, ou a senha do sistema)."), QStringLiteral("senha"));
-    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha});
+    const QCommandLineOption administrador(QStringLiteral("administrador"),
+        QStringLiteral("Inclui no banco principal um usuário com acesso a este programa e uma estação (a de --estacao) "
+                       "para ele. A senha é pedida duas vezes no terminal, ou lida da primeira linha da entrada padrão."),
+        QStringLiteral("nome"));
+    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -234,15 +261,27 @@ int main(int argc, char* argv[])
     const auto naoGravada = [&] {
         erros() << "O QUINTARA.INI não foi gravado em " << caminhoConfiguracao(pastaPrograma) << "." << Qt::endl;
     };
+    const PedidoBancos pedido{endereco, codigoEstacao, credenciais, opcoes.isSet(demo), opcoes.isSet(substituir), opcoes.isSet(manter)};
+    const QString nomeAdministrador = opcoes.value(administrador);
     try {
-        const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo)
-                                  ? prepararBancos({endereco, codigoEstacao, credenciais, opcoes.isSet(demo),
-                                                    opcoes.isSet(substituir), opcoes.isSet(manter)})
-                                  : Sucesso;
+        // The name and the password are checked before any database is made: a refusal leaves nothing half done.
+        QString senhaAdministrador;
+        if (opcoes.isSet(administrador)) {
+            QString recusa = recusaNomeAdministrador(nomeAdministrador);
+            if (recusa.isEmpty()) {
+                senhaAdministrador = lerSenha(maiusculasAscii(nomeAdministrador));
+                recusa = recusaSenhaAdministrador(senhaAdministrador);
+            }
+            if (!recusa.isEmpty())
+                throw ErroPrograma(recusa + QStringLiteral(" Nada foi alterado."));
+        }
+        const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo) ? prepararBancos(pedido) : Sucesso;
         if (resultado != Sucesso) {
             naoGravada();
             return resultado;
         }
+        if (opcoes.isSet(administrador))
+            incluirAdministradorPedido(pedido, nomeAdministrador, senhaAdministrador);
         gravarConfiguracao(pastaPrograma, endereco);
         return Sucesso;
     } catch (const ErroPrograma& e) {
