@@ -52,6 +52,7 @@ private slots:
     void naoSobrescreveSemPedir();
     void soConfiguracaoComServidor();
     void configuracaoQueJaDizOMesmo();
+    void travasNaPastaDoUsuario();
 };
 
 void TesteCriaBase::demoCompleta()
@@ -176,6 +177,19 @@ void TesteCriaBase::configuracaoQueJaDizOMesmo()
     QCOMPARE(inode(ini), antes);
     QCOMPARE(lerArquivo(ini), local);
     QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QUINTARA.INI")});
+}
+
+// Without a lock folder given, the embedded engine keeps its locks in the user's own cache folder,
+// not in the /tmp/firebird that another user or a Firebird server may own.
+void TesteCriaBase::travasNaPastaDoUsuario()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    QTemporaryDir cache;
+    const Execucao e = criabase({QStringLiteral("--pasta"), programa.path(), QStringLiteral("--criar-banco")},
+                                {QStringLiteral("FIREBIRD_LOCK="), QStringLiteral("XDG_CACHE_HOME=") + cache.path()});
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+    QVERIFY(QFile::exists(cache.filePath(QStringLiteral("quintara/firebird/fb_init"))));
 }
 
 QTEST_GUILESS_MAIN(TesteCriaBase)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -211,12 +212,26 @@ void incluirAdministradorPedido(const PedidoBancos& pedido, const QString& nome,
     saida() << "Administrador " << maiusculasAscii(nome) << " incluído, com a estação " << pedido.estacao << "." << Qt::endl;
 }
 
+// The embedded engine's lock folder, when none is given: the user's own, as the installed
+// program's launcher takes it. The shared /tmp/firebird belongs to whoever made it first, a
+// Firebird server or another user, and refuses everyone else; a local database is its user's
+// own, and Firebird locks its file besides.
+void usarTravasDoUsuario()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    const QString travas = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/quintara/firebird");
+    QDir().mkpath(travas);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(travas));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("criabase"));
+    usarTravasDoUsuario();
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral(
