@@ -63,8 +63,15 @@ void gravarConfiguracao(const QString& pasta, const QString& servidor)
     }
     QDir().mkpath(pasta);
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) < 0 || !arquivo.commit())
-        throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) < 0 || !arquivo.commit()) {
+        // The installed program's file belongs to root.
+        const QFileInfo info(caminho);
+        const bool deOutro = info.exists() ? !info.isWritable() : !QFileInfo(pasta).isWritable();
+        throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString())
+                           + (deOutro ? QStringLiteral("\nSó o administrador da máquina altera este arquivo: rode a ferramenta "
+                                                       "como root (sudo).")
+                                      : QString()));
+    }
     saida() << "Configuração gravada em " << caminho << destino << Qt::endl;
 }
 
