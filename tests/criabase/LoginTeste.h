@@ -45,3 +45,10 @@ inline ResultadoLogin entrarNoPrograma(const QString& nome, const QString& senha
     Form1 = nullptr;
     return resultado;
 }
+
+// The station of the work area the user got in with; when the login kept the user out, what it showed.
+inline QString estacaoAoEntrar(const QString& nome, const QString& senha)
+{
+    const ResultadoLogin resultado = entrarNoPrograma(nome, senha);
+    return resultado.entrou ? resultado.estacao : QStringLiteral("não entrou: ") + resultado.mensagens.join(QLatin1Char('\n'));
+}

@@ -172,8 +172,8 @@ void TesteCriaBaseAdministrador::recusas_data()
     const QStringList criar{QStringLiteral("--criar-banco"), QStringLiteral("--administrador")};
     QTest::newRow("nome vazio") << criar + QStringList{QString()} << QByteArray("abc\n")
                                 << QStringLiteral("Informe o nome do administrador.");
-    QTest::newRow("nome de 16 caracteres") << criar + QStringList{QStringLiteral("Administradora12")} << QByteArray("abc\n")
-                                           << QStringLiteral("pode ter no máximo 15 caracteres; \"Administradora12\" tem 16.");
+    QTest::newRow("nome de 16 caracteres, com %") << criar + QStringList{QStringLiteral("Administrador%3%")} << QByteArray("abc\n")
+                                                 << QStringLiteral("pode ter no máximo 15 caracteres; \"Administrador%3%\" tem 16.");
     QTest::newRow("espaço antes do nome") << criar + QStringList{QStringLiteral(" ana")} << QByteArray("abc\n")
                                           << QStringLiteral("não pode começar nem terminar com espaço");
     QTest::newRow("nome fora do código 1252") << criar + QStringList{QStringLiteral("Łukasz")} << QByteArray("abc\n")
@@ -229,13 +229,9 @@ void TesteCriaBaseAdministrador::bancoQueJaTemUsuarios()
         nestaEstacao({QStringLiteral("--administrador"), QStringLiteral("Nova"), QStringLiteral("--estacao"), QStringLiteral("03")}), {},
         "abc\n");
     QVERIFY2(incluido.codigo == 0, qPrintable(incluido.saida));
-    const ResultadoLogin nova = entrarNoPrograma(QStringLiteral("nova"), QStringLiteral("abc"));
-    QVERIFY2(nova.entrou, qPrintable(nova.mensagens.join(QLatin1Char('\n'))));
-    QCOMPARE(nova.estacao, QStringLiteral("03"));
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("nova"), QStringLiteral("abc")), QStringLiteral("03"));
     // The demo's manager still works in his own station.
-    const ResultadoLogin gerente = entrarNoPrograma(QStringLiteral("gerente"), QStringLiteral("1234"));
-    QVERIFY2(gerente.entrou, qPrintable(gerente.mensagens.join(QLatin1Char('\n'))));
-    QCOMPARE(gerente.estacao, QStringLiteral("01"));
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("gerente"), QStringLiteral("1234")), QStringLiteral("01"));
 }
 
 void TesteCriaBaseAdministrador::senhaNoTerminal_data()
@@ -280,8 +276,7 @@ void TesteCriaBaseAdministrador::senhaNoTerminal()
         QVERIFY(!QFile::exists(CaminhoLocal(QLatin1String(CaminhoBancoPrincipal))));
         return;
     }
-    const ResultadoLogin login = entrarNoPrograma(QStringLiteral("sol"), QString::fromLatin1(primeira.trimmed()));
-    QVERIFY2(login.entrou, qPrintable(login.mensagens.join(QLatin1Char('\n'))));
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("sol"), QString::fromLatin1(primeira.trimmed())), QStringLiteral("01"));
 }
 
 QTEST_MAIN(TesteCriaBaseAdministrador)

@@ -145,12 +145,8 @@ void TesteCriaBaseServidor::administradorNoServidor()
     const Execucao incluido = criabase(estacao + outro, {"ISC_PASSWORD=chavebase"}, "xyz\n");
     QVERIFY2(incluido.codigo == 0, qPrintable(incluido.saida));
 
-    const ResultadoLogin ana = entrarNoPrograma(QStringLiteral("ana"), QStringLiteral("abc"));
-    QVERIFY2(ana.entrou, qPrintable(ana.mensagens.join(QLatin1Char('\n'))));
-    QCOMPARE(ana.estacao, QStringLiteral("01"));
-    const ResultadoLogin bia = entrarNoPrograma(QStringLiteral("bia"), QStringLiteral("xyz"));
-    QVERIFY2(bia.entrou, qPrintable(bia.mensagens.join(QLatin1Char('\n'))));
-    QCOMPARE(bia.estacao, QStringLiteral("02"));
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("ana"), QStringLiteral("abc")), QStringLiteral("01"));
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("bia"), QStringLiteral("xyz")), QStringLiteral("02"));
 }
 
 QTEST_MAIN(TesteCriaBaseServidor)

@@ -3,6 +3,7 @@
 #include "Competencias.h"
 #include "ConexaoFirebird.h"
 #include "ErroPrograma.h"
+#include "LeituraSenha.h"
 #include "UChKProt.h"
 #include "Usuarios.h"
 #include "Win1252.h"
@@ -32,9 +33,8 @@ int proximoCodigo(TransacaoFirebird& t)
     return maior + 1;
 }
 
-} // namespace
-
-QString recusaNomeAdministrador(const QString& nome)
+// Why the name or the password cannot be used; empty when they can.
+QString recusaNome(const QString& nome)
 {
     if (nome.isEmpty())
         return QStringLiteral("Informe o nome do administrador.");
@@ -45,13 +45,11 @@ QString recusaNomeAdministrador(const QString& nome)
         return QStringLiteral("O nome do administrador tem um caractere que o sistema não aceita: %1.").arg(recusado);
     if (nome.size() > MaximoNome)
         return QStringLiteral("O nome do administrador pode ter no máximo %1 caracteres; \"%2\" tem %3.")
-            .arg(MaximoNome)
-            .arg(nome)
-            .arg(nome.size());
+            .arg(QString::number(MaximoNome), nome, QString::number(nome.size()));
     return QString();
 }
 
-QString recusaSenhaAdministrador(const QString& senha)
+QString recusaSenha(const QString& senha)
 {
     if (senha.isEmpty())
         return QStringLiteral("A senha não pode ficar vazia.");
@@ -61,6 +59,20 @@ QString recusaSenhaAdministrador(const QString& senha)
     if (senha.size() > MaximoSenha)
         return QStringLiteral("A senha pode ter no máximo %1 caracteres; a informada tem %2.").arg(MaximoSenha).arg(senha.size());
     return QString();
+}
+
+} // namespace
+
+QString senhaDoAdministrador(const QString& nome)
+{
+    QString recusa = recusaNome(nome);
+    if (recusa.isEmpty()) {
+        const QString senha = lerSenha(maiusculasAscii(nome));
+        recusa = recusaSenha(senha);
+        if (recusa.isEmpty())
+            return senha;
+    }
+    throw ErroPrograma(recusa + QStringLiteral(" Nada foi alterado."));
 }
 
 void incluirAdministrador(ConexaoFirebird& conexao, const QString& nome, const QString& senha, const QString& estacao)

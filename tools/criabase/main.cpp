@@ -9,7 +9,6 @@
 #include "DadosDemo.h"
 #include "ErroPrograma.h"
 #include "Esquema.h"
-#include "LeituraSenha.h"
 #include "QuintaraIni.h"
 #include "Sistema.h"
 
@@ -287,16 +286,7 @@ int main(int argc, char* argv[])
     const QString nomeAdministrador = opcoes.value(administrador);
     try {
         // The name and the password are checked before any database is made: a refusal leaves nothing half done.
-        QString senhaAdministrador;
-        if (opcoes.isSet(administrador)) {
-            QString recusa = recusaNomeAdministrador(nomeAdministrador);
-            if (recusa.isEmpty()) {
-                senhaAdministrador = lerSenha(maiusculasAscii(nomeAdministrador));
-                recusa = recusaSenhaAdministrador(senhaAdministrador);
-            }
-            if (!recusa.isEmpty())
-                throw ErroPrograma(recusa + QStringLiteral(" Nada foi alterado."));
-        }
+        const QString senhaAdministrador = opcoes.isSet(administrador) ? senhaDoAdministrador(nomeAdministrador) : QString();
         const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo) ? prepararBancos(pedido) : Sucesso;
         if (resultado != Sucesso) {
             naoGravada();
