@@ -135,7 +135,8 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
         throw ErroPrograma(QStringLiteral("Não foi possível criar o banco no servidor %1. Confira a linha acima no databases.conf "
                                           "do servidor (e reinicie o Firebird depois de alterá-lo), o usuário e a senha.\n")
                                .arg(endereco)
-                           + e.mensagem());
+                               + e.mensagem(),
+                           e.detalhes());
     }
 }
 
@@ -212,7 +213,8 @@ void incluirAdministradorPedido(const PedidoBancos& pedido, const QString& nome,
         conexao = ConexaoFirebird::anexar(pedido.credenciais.para(database));
     } catch (const ErroPrograma& e) {
         throw ErroPrograma(QStringLiteral("Não foi possível abrir o banco %1 para incluir o administrador.\n").arg(database)
-                           + e.mensagem());
+                               + e.mensagem(),
+                           e.detalhes());
     }
     incluirAdministrador(*conexao, nome, senha, pedido.estacao);
     saida() << "Administrador " << maiusculasAscii(nome) << " incluído, com a estação " << pedido.estacao << "." << Qt::endl;
@@ -298,6 +300,9 @@ int main(int argc, char* argv[])
         return Sucesso;
     } catch (const ErroPrograma& e) {
         erros() << "Erro: " << e.mensagem() << Qt::endl;
+        // The server's own words, for whoever looks into it.
+        if (!e.detalhes().isEmpty())
+            erros() << e.detalhes() << Qt::endl;
         naoGravada();
         return Falha;
     }
