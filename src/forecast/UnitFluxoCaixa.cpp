@@ -193,6 +193,11 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     calcular();
 }
 
+QDate TFormFluxoCaixa::hoje() const
+{
+    return hojeFixo_.isValid() ? hojeFixo_ : QDate::currentDate();
+}
+
 QDate TFormFluxoCaixa::fimDoPeriodo() const
 {
     const QDate inicio = EditInicio->date();
@@ -226,15 +231,15 @@ void TFormFluxoCaixa::calcular()
 {
     if (!lerSaldo())
         return;
-    const QDate inicio = EditInicio->date();
-    const QDate fim = fimDoPeriodo();
+    const PeriodoFluxo periodo{EditInicio->date(), fimDoPeriodo(), hoje()};
     QList<Movimento> movimentos;
     {
         // Read only: the unit ends without a commit.
         UnidadeTrabalho leitura = DM->unidadeDeTrabalho();
-        movimentos = lerMovimentos(leitura, inicio, fim, QDate::currentDate());
+        movimentos = lerMovimentos(leitura, periodo);
     }
-    fluxo_ = montarFluxoCaixa(movimentos, inicio, fim, saldoInicial_);
+    fluxo_ = montarFluxoCaixa(movimentos, periodo, saldoInicial_);
+    LabelSaldo->setText(QStringLiteral("Saldo em %1 (R$):").arg(periodo.saldoEm().toString(QStringLiteral("dd/MM/yyyy"))));
 
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QList<QList<QVariant>> linhas;
@@ -243,6 +248,11 @@ void TFormFluxoCaixa::calcular()
                        dinheiro(d.recebido), dinheiro(d.liquido()), dinheiro(d.saldo)});
     };
     linha(fluxo_.atraso, QStringLiteral("Em atraso"));
+    linhasAntesDosDias_ = 1;
+    if (periodo.inicio > periodo.hoje) {
+        linha(fluxo_.ateInicio, QStringLiteral("De hoje até o início"));
+        linhasAntesDosDias_ = 2;
+    }
     for (const DiaFluxo& d : fluxo_.dias)
         linha(d, brasil.dayName(d.data.dayOfWeek()));
     Dias.openWithRows(CamposDias, linhas);
@@ -311,20 +321,22 @@ void TFormFluxoCaixa::mostrarGrafico()
         serie->attachAxis(eixoX);
         serie->attachAxis(eixoY);
     }
-    // Clicking a day's bar selects its row (the first row is the overdue one).
+    // Clicking a day's bar selects its row.
     connect(barras, &QBarSeries::clicked, this, [this](int indice) {
-        executarProtegido([this, indice] { Dias.moveTo(indice + 1); });
+        executarProtegido([this, indice] { Dias.moveTo(indice + linhasAntesDosDias_); });
     });
 }
 
 void TFormFluxoCaixa::mostrarDetalhe(int linha)
 {
-    if (linha < 0 || linha > fluxo_.dias.size())
+    const int dia0 = linha - linhasAntesDosDias_;
+    if (linha < 0 || dia0 >= fluxo_.dias.size())
         return;
-    const DiaFluxo& dia = linha == 0 ? fluxo_.atraso : fluxo_.dias.at(linha - 1);
+    const DiaFluxo& dia = linha == 0 ? fluxo_.atraso : dia0 < 0 ? fluxo_.ateInicio : fluxo_.dias.at(dia0);
     QDialog detalhe(this);
     detalhe.setObjectName(QStringLiteral("DetalheDoDia"));
-    detalhe.setWindowTitle(linha == 0 ? QStringLiteral("Movimentos em atraso")
+    detalhe.setWindowTitle(linha == 0  ? QStringLiteral("Movimentos em atraso")
+                           : dia0 < 0 ? QStringLiteral("Movimentos de hoje até o início")
                                       : QStringLiteral("Movimentos de ") + dia.data.toString(QStringLiteral("dd/MM/yyyy")));
     auto* tabela = new QTableWidget(static_cast<int>(dia.movimentos.size()), 6, &detalhe);
     tabela->setObjectName(QStringLiteral("TabelaMovimentos"));

@@ -43,6 +43,9 @@ public:
     const FluxoCaixa& fluxo() const { return fluxo_; }
     // The period's last day for the choice in ComboPeriodo.
     QDate fimDoPeriodo() const;
+    // The day the window takes as today; tests fix it (an invalid date gives back the clock's).
+    QDate hoje() const;
+    void fixarHoje(const QDate& dia) { hojeFixo_ = dia; }
 
     // The settings key that keeps the opening balance in the user's own settings file.
     static const char ChaveSaldo[];
@@ -54,5 +57,8 @@ private:
     void mostrarDetalhe(int linha);
 
     FluxoCaixa fluxo_;
+    // The grid rows above the first day: the overdue one, and the one up to the start when shown.
+    int linhasAntesDosDias_ = 1;
     Dinheiro saldoInicial_;
+    QDate hojeFixo_;
 };
