@@ -1,10 +1,12 @@
 #include "FluxoCaixa.h"
 
 #include "Cartoes.h"
+#include "DespesaDoPlano.h"
 #include "FormasPagamento.h"
 #include "UnidadeTrabalho.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -38,6 +40,39 @@ struct Parcelas
     int recebidas = 0;
 };
 
+// The payables the monthly generation would make in the competências from the opening balance's
+// month to the end's, for each chart row that has none in its competência yet (paid or not; a
+// manual payable stands for no chart row), by the generation's own rule: once it runs, its
+// payables are read instead and the forecast stays the same.
+void preverDoPlano(UnidadeTrabalho& unidade, const QDate& desde, const QDate& fim, QList<Movimento>& movimentos)
+{
+    const auto plano = unidade.consultar(
+        QStringLiteral("select CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES from PLANODECONTAS")).linhas;
+    if (plano.isEmpty())
+        return;
+    for (QDate mes(desde.year(), desde.month(), 1); mes <= fim; mes = mes.addMonths(1)) {
+        const QString competencia = competenciaDaData(mes);
+        QSet<int> gerados;
+        for (const auto& l : unidade.consultar(QStringLiteral("select CODPLANOCT from CTAPAGAR where COMPETENCIA = ? and CODPLANOCT <> 0"),
+                                               {competencia}).linhas)
+            gerados.insert(l.at(0).toInt());
+        for (const auto& l : plano) {
+            if (gerados.contains(l.at(0).toInt()))
+                continue;
+            const QVariant dia = l.at(2);
+            const QVariant valor = l.at(4);
+            const DespesaDoMes despesa = despesaDoMes({dia.isNull() ? std::nullopt : std::optional<int>(dia.toInt()), l.at(3).toString(),
+                                                       valor.isNull() ? std::nullopt : std::optional<Dinheiro>(valor.value<Dinheiro>())},
+                                                      competencia);
+            // Without a due date the payable is not in the forecast, generated or not.
+            if (!despesa.gerada || !despesa.vencimento.isValid())
+                continue;
+            movimentos.append({despesa.paga ? Movimento::Tipo::Pago : Movimento::Tipo::APagar, despesa.vencimento, l.at(1).toString(),
+                               QString(), despesa.valor.value_or(Dinheiro()), QStringLiteral("previsto pelo plano de contas")});
+        }
+    }
+}
+
 } // namespace
 
 // Where a receivable's money is counted, so that the forecast is the same whether the card pass
@@ -62,6 +97,7 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
                                                           "where DATAPAGTO >= ? and DATAPAGTO <= ?"),
                                            {desde, fim}).linhas)
         movimentos.append({Movimento::Tipo::Pago, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiroOuZero(l.at(2)), QString()});
+    preverDoPlano(unidade, desde, fim, movimentos);
 
     // Settled: on the payment date, with the amount received.
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAPAGTO >= ? and A.DATAPAGTO <= ? and A.VALORPAGO > 0"),

@@ -55,7 +55,8 @@ struct FluxoCaixa
 };
 
 // Reads what moves the cash over the period (and what is overdue before it): unpaid payables by
-// due date, paid ones by payment date; receivables of orders of type 'Pedido' settled by their
+// due date, paid ones by payment date, and the ones the monthly generation has not made yet as
+// the chart of accounts gives them; receivables of orders of type 'Pedido' settled by their
 // payment date, the ones not settled where the card pass will put them (net of the fee, on the
 // acquirer's dates, installments split) or on their due date with their gross amount when the
 // pass does not settle them. Money comes in as received on days up to today and as expected

@@ -2,6 +2,7 @@
 #include "BancoTeste.h"
 #include "DBGrid.h"
 #include "FluxoCaixa.h"
+#include "GeracaoMensal.h"
 #include "JanelaTeste.h"
 #include "LeituraPlanilha.h"
 #include "PdfTexto.h"
@@ -158,6 +159,7 @@ private slots:
     void previsaoNaoDependeDosPasses();
     void hojeSeparaOAtrasoDoInicio_data();
     void hojeSeparaOAtrasoDoInicio();
+    void mesNaoGeradoPrevistoPeloPlano();
     void periodoVazioMostraOSaldoInicial();
     void janela();
     void listagemEPlanilha();
@@ -326,6 +328,55 @@ void TesteFluxoCaixa::hojeSeparaOAtrasoDoInicio()
     const FluxoCaixa f = calcular(banco, QDate(2028, 1, 1), QDate(2028, 1, 31), reais(1000), hoje);
     QCOMPARE((QStringList{linha(f.atraso), linha(f.ateInicio), linha(f.dias.at(6)), linha(f.dias.at(9))}), esperado);
     QCOMPARE(f.dias.last().saldo, f.dias.at(9).saldo);
+}
+
+QString plano(int codigo, const QString& despesa, const QString& dia, const QString& classificacao, const QString& valor)
+{
+    return QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES) "
+                          "values (%1, '%2', %3, '%4', %5)")
+        .arg(codigo)
+        .arg(despesa, dia, classificacao, valor);
+}
+
+// A month whose payables were never generated is counted from the chart of accounts, by the
+// generation's own rule: generating it changes nothing in the forecast.
+void TesteFluxoCaixa::mesNaoGeradoPrevistoPeloPlano()
+{
+    BancoTeste banco;
+    banco.executar({
+        plano(1, QStringLiteral("Aluguel"), QStringLiteral("10"), QStringLiteral("Boleto"), QStringLiteral("500")),
+        plano(2, QStringLiteral("Energia"), QStringLiteral("5"), QStringLiteral("Débito automático"), QStringLiteral("120")),
+        plano(3, QStringLiteral("Contador"), QStringLiteral("31"), QStringLiteral("Boleto"), QStringLiteral("300")),  // 28/02 and 31/03
+        plano(4, QStringLiteral("Sem dia"), QStringLiteral("null"), QStringLiteral("Débito automático"), QStringLiteral("70")),
+        plano(5, QStringLiteral("Dia zero"), QStringLiteral("0"), QStringLiteral("Boleto"), QStringLiteral("80")),
+        plano(6, QStringLiteral("Sem valor"), QStringLiteral("20"), QStringLiteral("Boleto"), QStringLiteral("null")),
+        // February's rent is generated and paid already, on another day and amount; a manual bill stands for no chart row.
+        QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO) "
+                       "values (1, '02/2027', 1, 'Aluguel', 500, '2027-02-10', '2027-02-12', 510)"),
+        QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO) "
+                       "values (2, '03/2027', 0, 'Conserto', 90, '2027-03-15')"),
+    });
+    const QDate inicio(2027, 2, 1);
+    const QDate fim(2027, 3, 31);
+    const QDate hoje(2027, 2, 11);
+    const FluxoCaixa antes = calcular(banco, inicio, fim, reais(1000), hoje);
+    const QStringList linhasAntes = linhas(antes);
+    QCOMPARE(diasComMovimento(antes), (QStringList{"05/02|0,00|120,00|0,00|0,00|880,00", "12/02|0,00|510,00|0,00|0,00|370,00",
+                                                   "20/02|0,00|0,00|0,00|0,00|370,00", "28/02|300,00|0,00|0,00|0,00|70,00",
+                                                   "05/03|0,00|120,00|0,00|0,00|-50,00", "10/03|500,00|0,00|0,00|0,00|-550,00",
+                                                   "15/03|90,00|0,00|0,00|0,00|-640,00", "20/03|0,00|0,00|0,00|0,00|-640,00",
+                                                   "31/03|300,00|0,00|0,00|0,00|-940,00"}));
+    const Movimento& energia = antes.dias.at(4).movimentos.first();
+    QCOMPARE(energia.descricao, QStringLiteral("Energia"));
+    QCOMPARE(energia.observacao, QStringLiteral("previsto pelo plano de contas"));
+
+    for (const QString& mes : {QStringLiteral("03/2027"), QStringLiteral("02/2027")}) {
+        TDM dm;
+        banco.ligar(dm);
+        const ResultadoGeracao gerado = gerarDespesasDoMes(dm, mes);
+        QCOMPARE(gerado.falha, QString());
+        QCOMPARE(linhas(calcular(banco, inicio, fim, reais(1000), hoje)), linhasAntes);
+    }
 }
 
 void TesteFluxoCaixa::periodoVazioMostraOSaldoInicial()
