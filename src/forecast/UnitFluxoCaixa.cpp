@@ -2,6 +2,7 @@
 
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
+#include "EscalaGrafico.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
 #include "GridToExcelFile.h"
@@ -11,10 +12,10 @@
 #include "ValoresGlobais.h"
 #include "Vencimentos.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
@@ -140,6 +141,8 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
 
     auto* grafico = new QChart;
     grafico->setAnimationOptions(QChart::NoAnimation);
+    grafico->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    grafico->setLocalizeNumbers(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
     Grafico = new QChartView(grafico, this);
     Grafico->setObjectName(QStringLiteral("Grafico"));
@@ -191,6 +194,13 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     resize(1153, 687);
     centralizarNaTela();
     calcular();
+}
+
+// The date field loses the focus as the window's controls are taken down; by then there is no
+// forecast left to work out.
+TFormFluxoCaixa::~TFormFluxoCaixa()
+{
+    EditInicio->disconnect(this);
 }
 
 QDate TFormFluxoCaixa::hoje() const
@@ -271,8 +281,11 @@ void TFormFluxoCaixa::mostrarGrafico()
 {
     QChart* grafico = Grafico->chart();
     grafico->removeAllSeries();
-    for (QAbstractAxis* eixo : grafico->axes())
+    // A removed axis is handed back to the caller, with its labels still in the scene.
+    for (QAbstractAxis* eixo : grafico->axes()) {
         grafico->removeAxis(eixo);
+        delete eixo;
+    }
 
     auto* entradas = new QBarSet(QStringLiteral("Entradas"));
     auto* saidas = new QBarSet(QStringLiteral("Saídas"));
@@ -305,16 +318,25 @@ void TFormFluxoCaixa::mostrarGrafico()
     grafico->addSeries(barras);
     grafico->addSeries(saldo);
     grafico->addSeries(zero);
-    auto* eixoX = new QBarCategoryAxis;
-    eixoX->append(dias);
+    // Only every n-th date is written, where they fit side by side; the days between keep their bars.
+    auto* eixoX = new QCategoryAxis;
+    eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixoX->setRange(-0.5, fluxo_.dias.size() - 0.5);
+    const int passoX = passoDasDatas(static_cast<int>(fluxo_.dias.size()));
+    for (int i = 0; i < dias.size(); i += passoX)
+        eixoX->append(dias.at(i), i);
     eixoX->setLabelsAngle(-90);
     QFont pequena = eixoX->labelsFont();
     pequena.setPointSize(7);
     eixoX->setLabelsFont(pequena);
+    // Whole reais in round steps, with the Brazilian thousands mark (the chart's locale).
+    const EscalaValores escala = escalaRedonda(menor, maior);
     auto* eixoY = new QValueAxis;
-    eixoY->setRange(menor * 1.1, maior * 1.1 + 1);
+    eixoY->setRange(escala.menor, escala.maior);
+    eixoY->setTickType(QValueAxis::TicksDynamic);
+    eixoY->setTickAnchor(0);
+    eixoY->setTickInterval(escala.passo);
     eixoY->setLabelFormat(QStringLiteral("%.0f"));
-    eixoY->setTickCount(5);
     grafico->addAxis(eixoX, Qt::AlignBottom);
     grafico->addAxis(eixoY, Qt::AlignLeft);
     for (QAbstractSeries* serie : grafico->series()) {

@@ -22,6 +22,7 @@ class TFormFluxoCaixa : public JanelaDeNegocio
     Q_OBJECT
 public:
     explicit TFormFluxoCaixa(QWidget* parent = nullptr);
+    ~TFormFluxoCaixa() override;
 
     QLabel* LabelInicio = nullptr;
     QDateEdit* EditInicio = nullptr;

@@ -1,6 +1,7 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DBGrid.h"
+#include "EscalaGrafico.h"
 #include "FluxoCaixa.h"
 #include "GeracaoMensal.h"
 #include "JanelaTeste.h"
@@ -12,6 +13,8 @@
 #include "UnitFluxoCaixa.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -162,6 +165,10 @@ private slots:
     void mesNaoGeradoPrevistoPeloPlano();
     void periodoVazioMostraOSaldoInicial();
     void janela();
+    void escalaRedonda_data();
+    void escalaRedonda();
+    void rotulosDoGrafico_data();
+    void rotulosDoGrafico();
     void listagemEPlanilha();
 };
 
@@ -464,6 +471,77 @@ void TesteFluxoCaixa::janela()
                  .value(QLatin1String(TFormFluxoCaixa::ChaveSaldo))
                  .toLongLong(),
              150000);
+}
+
+void TesteFluxoCaixa::escalaRedonda_data()
+{
+    QTest::addColumn<double>("menor");
+    QTest::addColumn<double>("maior");
+    QTest::addColumn<QString>("esperado");  // from | to | step
+
+    QTest::newRow("só positivos, zero embaixo") << 0.0 << 8436.75 << QStringLiteral("0|10000|2000");
+    QTest::newRow("negativos e positivos") << -4991.36 << 13428.11 << QStringLiteral("-5000|15000|5000");
+    QTest::newRow("tudo zero") << 0.0 << 0.0 << QStringLiteral("0|1|1");
+    QTest::newRow("centavos") << 0.0 << 3.5 << QStringLiteral("0|4|1");
+    QTest::newRow("milhões") << -1234567.0 << 9876543.21 << QStringLiteral("-2000000|10000000|2000000");
+    QTest::newRow("só negativos, zero em cima") << -2500.0 << 0.0 << QStringLiteral("-2500|0|500");
+}
+
+void TesteFluxoCaixa::escalaRedonda()
+{
+    QFETCH(double, menor);
+    QFETCH(double, maior);
+    QFETCH(QString, esperado);
+    const EscalaValores e = ::escalaRedonda(menor, maior);
+    QCOMPARE(QStringLiteral("%1|%2|%3").arg(e.menor, 0, 'f', 0).arg(e.maior, 0, 'f', 0).arg(e.passo, 0, 'f', 0), esperado);
+}
+
+void TesteFluxoCaixa::rotulosDoGrafico_data()
+{
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<int>("datas");
+    QTest::addColumn<QString>("primeira");
+    QTest::addColumn<QString>("ultima");
+
+    QTest::newRow("30 dias: todos") << 1 << 30 << QStringLiteral("01/04") << QStringLiteral("30/04");
+    QTest::newRow("60 dias: um sim, um não") << 2 << 30 << QStringLiteral("01/04") << QStringLiteral("29/05");
+    QTest::newRow("90 dias: um a cada três") << 3 << 30 << QStringLiteral("01/04") << QStringLiteral("27/06");
+}
+
+// What the chart writes: dates that fit, none cut short, and amounts in round steps with the
+// Brazilian thousands mark.
+void TesteFluxoCaixa::rotulosDoGrafico()
+{
+    QFETCH(int, periodo);
+    QFETCH(int, datas);
+    QFETCH(QString, primeira);
+    QFETCH(QString, ultima);
+    AmbienteTeste ambiente;
+    JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("2500"), QStringLiteral("2027-04-05"))}, QStringLiteral("04/2027"));
+    TFormFluxoCaixa& w = *j.janela;
+    w.fixarHoje(QDate(2027, 4, 1));
+    w.EditSaldo->setText(QStringLiteral("0"));
+    w.ComboPeriodo->setCurrentIndex(periodo);
+    w.BotaoCalcular->click();
+    // The chart drops the last axes' labels and lays out the new ones on the next turns of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QStringList textos;
+    for (QGraphicsItem* item : w.Grafico->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
+            textos << texto->toPlainText();
+    static const QRegularExpression data(QStringLiteral("^\\d\\d/\\d\\d$"));
+    QStringList rotulosDeData = textos.filter(data);
+    std::sort(rotulosDeData.begin(), rotulosDeData.end(), [](const QString& a, const QString& b) {
+        return QDate::fromString(a + QStringLiteral("/2027"), QStringLiteral("dd/MM/yyyy")) < QDate::fromString(b + QStringLiteral("/2027"), QStringLiteral("dd/MM/yyyy"));
+    });
+    QCOMPARE(rotulosDeData.size(), datas);
+    QCOMPARE(rotulosDeData.first(), primeira);
+    QCOMPARE(rotulosDeData.last(), ultima);
+    for (const QString& t : textos)
+        QVERIFY2(!t.contains(QChar(0x2026)) && !t.contains(QChar(0x22EE)) && !t.contains(QStringLiteral("...")), qPrintable(t));
+    for (const char* valor : {"-3.000", "-2.000", "-1.000", "0", "1.000", "2.000", "3.000"})
+        QVERIFY2(textos.contains(QLatin1String(valor)), qPrintable(textos.join(QLatin1Char(' '))));
 }
 
 void TesteFluxoCaixa::listagemEPlanilha()
