@@ -10,7 +10,7 @@ struct EscalaValores
     double maior;
     double passo;
 };
-EscalaValores escalaRedonda(double menor, double maior, int maximoDePassos = 8);
+EscalaValores escalaRedonda(double menor, double maior, int maximoDePassos = 5);
 
 // Every how many days a date label is written under a chart of that many days, so that the
 // labels fit side by side: every day up to a month, every second day up to two, and so on.

@@ -30,8 +30,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 const char TFormFluxoCaixa::ChaveSaldo[] = "fluxoDeCaixa/saldoInicialCentavos";
 
@@ -141,8 +142,6 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
 
     auto* grafico = new QChart;
     grafico->setAnimationOptions(QChart::NoAnimation);
-    grafico->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    grafico->setLocalizeNumbers(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
     Grafico = new QChartView(grafico, this);
     Grafico->setObjectName(QStringLiteral("Grafico"));
@@ -297,6 +296,7 @@ void TFormFluxoCaixa::mostrarGrafico()
     auto* zero = new QLineSeries;
     zero->setName(QStringLiteral("Zero"));
     zero->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QStringList dias;
     double menor = 0;
     double maior = 0;
@@ -329,14 +329,18 @@ void TFormFluxoCaixa::mostrarGrafico()
     QFont pequena = eixoX->labelsFont();
     pequena.setPointSize(7);
     eixoX->setLabelsFont(pequena);
-    // Whole reais in round steps, with the Brazilian thousands mark (the chart's locale).
+    // Whole reais in round steps with the Brazilian thousands mark, written here: the chart's own
+    // localised numbers are measured unformatted and come out cut short.
     const EscalaValores escala = escalaRedonda(menor, maior);
-    auto* eixoY = new QValueAxis;
+    auto* eixoY = new QCategoryAxis;
+    eixoY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixoY->setRange(escala.menor, escala.maior);
-    eixoY->setTickType(QValueAxis::TicksDynamic);
-    eixoY->setTickAnchor(0);
-    eixoY->setTickInterval(escala.passo);
-    eixoY->setLabelFormat(QStringLiteral("%.0f"));
+    eixoY->setStartValue(escala.menor);
+    const int passosY = static_cast<int>(std::lround((escala.maior - escala.menor) / escala.passo));
+    for (int i = 0; i <= passosY; ++i) {
+        const double valor = escala.menor + i * escala.passo;
+        eixoY->append(brasil.toString(valor, 'f', 0), valor);
+    }
     grafico->addAxis(eixoX, Qt::AlignBottom);
     grafico->addAxis(eixoY, Qt::AlignLeft);
     for (QAbstractSeries* serie : grafico->series()) {

@@ -483,7 +483,7 @@ void TesteFluxoCaixa::escalaRedonda_data()
     QTest::newRow("negativos e positivos") << -4991.36 << 13428.11 << QStringLiteral("-5000|15000|5000");
     QTest::newRow("tudo zero") << 0.0 << 0.0 << QStringLiteral("0|1|1");
     QTest::newRow("centavos") << 0.0 << 3.5 << QStringLiteral("0|4|1");
-    QTest::newRow("milhões") << -1234567.0 << 9876543.21 << QStringLiteral("-2000000|10000000|2000000");
+    QTest::newRow("milhões") << -1234567.0 << 9876543.21 << QStringLiteral("-5000000|10000000|5000000");
     QTest::newRow("só negativos, zero em cima") << -2500.0 << 0.0 << QStringLiteral("-2500|0|500");
 }
 
@@ -540,7 +540,7 @@ void TesteFluxoCaixa::rotulosDoGrafico()
     QCOMPARE(rotulosDeData.last(), ultima);
     for (const QString& t : textos)
         QVERIFY2(!t.contains(QChar(0x2026)) && !t.contains(QChar(0x22EE)) && !t.contains(QStringLiteral("...")), qPrintable(t));
-    for (const char* valor : {"-3.000", "-2.000", "-1.000", "0", "1.000", "2.000", "3.000"})
+    for (const char* valor : {"-4.000", "-2.000", "0", "2.000", "4.000"})
         QVERIFY2(textos.contains(QLatin1String(valor)), qPrintable(textos.join(QLatin1Char(' '))));
 }
 
