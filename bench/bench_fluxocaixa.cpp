@@ -57,14 +57,14 @@ int main(int argc, char* argv[])
     ligar(dm, arquivo);
 
     const QDate inicio(2026, 12, 1);
-    const QDate fim = inicio.addDays(89);
+    const PeriodoFluxo periodo{inicio, inicio.addDays(89), QDate(2026, 12, 12)};
     QList<Tempo> tempos;
     int movimentos = 0;
     for (int r = 0; r < 5; ++r) {
         const Cronometro cronometro;
         UnidadeTrabalho leitura = dm.unidadeDeTrabalho();
-        const QList<Movimento> lidos = lerMovimentos(leitura, inicio, fim, QDate(2026, 12, 12));
-        const FluxoCaixa fluxo = montarFluxoCaixa(lidos, inicio, fim, Dinheiro());
+        const QList<Movimento> lidos = lerMovimentos(leitura, periodo);
+        const FluxoCaixa fluxo = montarFluxoCaixa(lidos, periodo, Dinheiro());
         movimentos = static_cast<int>(lidos.size());
         tempos << cronometro.decorrido();
     }

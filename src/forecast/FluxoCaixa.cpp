@@ -1,10 +1,12 @@
 #include "FluxoCaixa.h"
 
 #include "Cartoes.h"
+#include "DespesaDoPlano.h"
 #include "FormasPagamento.h"
 #include "UnidadeTrabalho.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -38,32 +40,75 @@ struct Parcelas
     int recebidas = 0;
 };
 
+// The payables the monthly generation would make in the competências from the opening balance's
+// month to the end's, for each chart row that has none in its competência yet (paid or not; a
+// manual payable stands for no chart row), by the generation's own rule: once it runs, its
+// payables are read instead and the forecast stays the same.
+void preverDoPlano(UnidadeTrabalho& unidade, const QDate& desde, const QDate& fim, QList<Movimento>& movimentos)
+{
+    const auto plano = unidade.consultar(
+        QStringLiteral("select CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES from PLANODECONTAS")).linhas;
+    if (plano.isEmpty())
+        return;
+    for (QDate mes(desde.year(), desde.month(), 1); mes <= fim; mes = mes.addMonths(1)) {
+        const QString competencia = competenciaDaData(mes);
+        QSet<int> gerados;
+        for (const auto& l : unidade.consultar(QStringLiteral("select CODPLANOCT from CTAPAGAR where COMPETENCIA = ? and CODPLANOCT <> 0"),
+                                               {competencia}).linhas)
+            gerados.insert(l.at(0).toInt());
+        for (const auto& l : plano) {
+            if (gerados.contains(l.at(0).toInt()))
+                continue;
+            const QVariant dia = l.at(2);
+            const QVariant valor = l.at(4);
+            const DespesaDoMes despesa = despesaDoMes({dia.isNull() ? std::nullopt : std::optional<int>(dia.toInt()), l.at(3).toString(),
+                                                       valor.isNull() ? std::nullopt : std::optional<Dinheiro>(valor.value<Dinheiro>())},
+                                                      competencia);
+            // Without a due date the payable is not in the forecast, generated or not.
+            if (!despesa.gerada || !despesa.vencimento.isValid())
+                continue;
+            movimentos.append({despesa.paga ? Movimento::Tipo::Pago : Movimento::Tipo::APagar, despesa.vencimento, l.at(1).toString(),
+                               QString(), despesa.valor.value_or(Dinheiro()), QStringLiteral("previsto pelo plano de contas")});
+        }
+    }
+}
+
 } // namespace
 
-QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const QDate& inicio, const QDate& fim, const QDate& hoje)
+// Where a receivable's money is counted, so that the forecast is the same whether the card pass
+// has run over a month or not: a card payment's money reaches the cash on the acquirer's date,
+// whether the pass has stored that date (settled rows) or the forecast works it out (rows the pass
+// has not reached yet). Money that reached the cash before the opening balance's day is in that
+// balance and counts nowhere else; from that day on it is received up to today and expected after,
+// stored or worked out alike. Only what is due and still open before that day is overdue: a card
+// sale never is, since its money comes on its own date without anyone settling it.
+QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& periodo)
 {
     QList<Movimento> movimentos;
-    const QDate atrasoDesde = inicio.addMonths(-MesesEmAtraso);
+    const QDate desde = periodo.saldoEm();
+    const QDate fim = periodo.fim;
+    const auto chegada = [&](const QDate& data) { return data <= periodo.hoje ? Movimento::Tipo::Recebido : Movimento::Tipo::AReceber; };
+    const QDate atrasoDesde = desde.addMonths(-MesesEmAtraso);
     for (const auto& l : unidade.consultar(QStringLiteral("select VENCIMENTO, DESCRICAO, VALOR from CTAPAGAR "
                                                           "where DATAPAGTO is null and VENCIMENTO >= ? and VENCIMENTO <= ?"),
                                            {atrasoDesde, fim}).linhas)
         movimentos.append({Movimento::Tipo::APagar, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiroOuZero(l.at(2)), QString()});
     for (const auto& l : unidade.consultar(QStringLiteral("select DATAPAGTO, DESCRICAO, VALORPAGO from CTAPAGAR "
                                                           "where DATAPAGTO >= ? and DATAPAGTO <= ?"),
-                                           {inicio, fim}).linhas)
+                                           {desde, fim}).linhas)
         movimentos.append({Movimento::Tipo::Pago, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiroOuZero(l.at(2)), QString()});
+    preverDoPlano(unidade, desde, fim, movimentos);
 
     // Settled: on the payment date, with the amount received.
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAPAGTO >= ? and A.DATAPAGTO <= ? and A.VALORPAGO > 0"),
-                                           {inicio, fim}).linhas) {
+                                           {desde, fim}).linhas) {
         const QDate data = l.at(6).toDate();
-        movimentos.append({data <= hoje ? Movimento::Tipo::Recebido : Movimento::Tipo::AReceber, data, descricaoDoPedido(l),
-                           l.at(3).toString(), dinheiroOuZero(l.at(5)), QString()});
+        movimentos.append({chegada(data), data, descricaoDoPedido(l), l.at(3).toString(), dinheiroOuZero(l.at(5)), QString()});
     }
 
     // Not settled: where the card pass will put them, or on the due date. The installments a
     // sale already has are counted by their own rows; the pass will not write them again.
-    const QDate vendasDesde = inicio.addMonths(-MesesDeParcelas);
+    const QDate vendasDesde = desde.addMonths(-MesesDeParcelas);
     QHash<QString, Parcelas> parcelas;
     for (const auto& l : unidade.consultar(QStringLiteral("select ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC, NUMPARCELAS, count(*), "
                                                           "sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID where DATAVENC >= ? "
@@ -99,7 +144,7 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const QDate& inicio, co
                                  : r.parcela >= 2 && parcelas.value(chaveDaParcela(venda, r.parcela)).linhas > primeirasRecebidas)
                     continue;
             }
-            movimentos.append({Movimento::Tipo::AReceber, r.data, descricaoDoPedido(l), forma, r.valor,
+            movimentos.append({chegada(r.data), r.data, descricaoDoPedido(l), forma, r.valor,
                                liquidacao.parcelada ? QStringLiteral("parcela %1 de %2").arg(r.parcela).arg(liquidacao.recebimentos.size())
                                                     : QString()});
         }
@@ -107,23 +152,26 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const QDate& inicio, co
     return movimentos;
 }
 
-FluxoCaixa montarFluxoCaixa(const QList<Movimento>& movimentos, const QDate& inicio, const QDate& fim, Dinheiro saldoInicial)
+FluxoCaixa montarFluxoCaixa(const QList<Movimento>& movimentos, const PeriodoFluxo& periodo, Dinheiro saldoInicial)
 {
     FluxoCaixa fluxo;
-    for (QDate d = inicio; d <= fim; d = d.addDays(1))
+    for (QDate d = periodo.inicio; d <= periodo.fim; d = d.addDays(1))
         fluxo.dias.append(DiaFluxo{d, {}, {}, {}, {}, {}, {}});
-    const QDate atrasoDesde = inicio.addMonths(-MesesEmAtraso);
+    const QDate saldoEm = periodo.saldoEm();
+    const QDate atrasoDesde = saldoEm.addMonths(-MesesEmAtraso);
     for (const Movimento& m : movimentos) {
-        if (!m.data.isValid() || m.data > fim || m.data < atrasoDesde)
+        if (!m.data.isValid() || m.data > periodo.fim || m.data < atrasoDesde)
             continue;
         DiaFluxo* dia = nullptr;
-        if (m.data < inicio) {
-            // Overdue: only what is still to be paid or received.
-            if (m.tipo != Movimento::Tipo::APagar && m.tipo != Movimento::Tipo::AReceber)
+        if (m.data < saldoEm) {
+            // Paid or received before the opening balance's day: already in it.
+            if (m.tipo == Movimento::Tipo::Pago || m.tipo == Movimento::Tipo::Recebido)
                 continue;
             dia = &fluxo.atraso;
+        } else if (m.data < periodo.inicio) {
+            dia = &fluxo.ateInicio;
         } else {
-            dia = &fluxo.dias[static_cast<int>(inicio.daysTo(m.data))];
+            dia = &fluxo.dias[static_cast<int>(periodo.inicio.daysTo(m.data))];
         }
         switch (m.tipo) {
         case Movimento::Tipo::APagar: dia->aPagar += m.valor; break;
@@ -133,8 +181,11 @@ FluxoCaixa montarFluxoCaixa(const QList<Movimento>& movimentos, const QDate& ini
         }
         dia->movimentos.append(m);
     }
-    Dinheiro saldo = saldoInicial + fluxo.atraso.liquido();
-    fluxo.atraso.saldo = saldo;
+    Dinheiro saldo = saldoInicial;
+    for (DiaFluxo* antes : {&fluxo.atraso, &fluxo.ateInicio}) {
+        saldo += antes->liquido();
+        antes->saldo = saldo;
+    }
     for (DiaFluxo& dia : fluxo.dias) {
         saldo += dia.liquido();
         dia.saldo = saldo;

@@ -2,6 +2,7 @@
 
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
+#include "EscalaGrafico.h"
 #include "Dialogos.h"
 #include "ErroPrograma.h"
 #include "GridToExcelFile.h"
@@ -11,10 +12,10 @@
 #include "ValoresGlobais.h"
 #include "Vencimentos.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,8 +30,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 const char TFormFluxoCaixa::ChaveSaldo[] = "fluxoDeCaixa/saldoInicialCentavos";
 
@@ -193,6 +195,18 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     calcular();
 }
 
+// The date field loses the focus as the window's controls are taken down; by then there is no
+// forecast left to work out.
+TFormFluxoCaixa::~TFormFluxoCaixa()
+{
+    EditInicio->disconnect(this);
+}
+
+QDate TFormFluxoCaixa::hoje() const
+{
+    return hojeFixo_.isValid() ? hojeFixo_ : QDate::currentDate();
+}
+
 QDate TFormFluxoCaixa::fimDoPeriodo() const
 {
     const QDate inicio = EditInicio->date();
@@ -226,15 +240,15 @@ void TFormFluxoCaixa::calcular()
 {
     if (!lerSaldo())
         return;
-    const QDate inicio = EditInicio->date();
-    const QDate fim = fimDoPeriodo();
+    const PeriodoFluxo periodo{EditInicio->date(), fimDoPeriodo(), hoje()};
     QList<Movimento> movimentos;
     {
         // Read only: the unit ends without a commit.
         UnidadeTrabalho leitura = DM->unidadeDeTrabalho();
-        movimentos = lerMovimentos(leitura, inicio, fim, QDate::currentDate());
+        movimentos = lerMovimentos(leitura, periodo);
     }
-    fluxo_ = montarFluxoCaixa(movimentos, inicio, fim, saldoInicial_);
+    fluxo_ = montarFluxoCaixa(movimentos, periodo, saldoInicial_);
+    LabelSaldo->setText(QStringLiteral("Saldo em %1 (R$):").arg(periodo.saldoEm().toString(QStringLiteral("dd/MM/yyyy"))));
 
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QList<QList<QVariant>> linhas;
@@ -243,6 +257,11 @@ void TFormFluxoCaixa::calcular()
                        dinheiro(d.recebido), dinheiro(d.liquido()), dinheiro(d.saldo)});
     };
     linha(fluxo_.atraso, QStringLiteral("Em atraso"));
+    linhasAntesDosDias_ = 1;
+    if (periodo.inicio > periodo.hoje) {
+        linha(fluxo_.ateInicio, QStringLiteral("De hoje até o início"));
+        linhasAntesDosDias_ = 2;
+    }
     for (const DiaFluxo& d : fluxo_.dias)
         linha(d, brasil.dayName(d.data.dayOfWeek()));
     Dias.openWithRows(CamposDias, linhas);
@@ -261,8 +280,11 @@ void TFormFluxoCaixa::mostrarGrafico()
 {
     QChart* grafico = Grafico->chart();
     grafico->removeAllSeries();
-    for (QAbstractAxis* eixo : grafico->axes())
+    // A removed axis is handed back to the caller, with its labels still in the scene.
+    for (QAbstractAxis* eixo : grafico->axes()) {
         grafico->removeAxis(eixo);
+        delete eixo;
+    }
 
     auto* entradas = new QBarSet(QStringLiteral("Entradas"));
     auto* saidas = new QBarSet(QStringLiteral("Saídas"));
@@ -274,6 +296,7 @@ void TFormFluxoCaixa::mostrarGrafico()
     auto* zero = new QLineSeries;
     zero->setName(QStringLiteral("Zero"));
     zero->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QStringList dias;
     double menor = 0;
     double maior = 0;
@@ -295,36 +318,51 @@ void TFormFluxoCaixa::mostrarGrafico()
     grafico->addSeries(barras);
     grafico->addSeries(saldo);
     grafico->addSeries(zero);
-    auto* eixoX = new QBarCategoryAxis;
-    eixoX->append(dias);
+    // Only every n-th date is written, where they fit side by side; the days between keep their bars.
+    auto* eixoX = new QCategoryAxis;
+    eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixoX->setRange(-0.5, fluxo_.dias.size() - 0.5);
+    const int passoX = passoDasDatas(static_cast<int>(fluxo_.dias.size()));
+    for (int i = 0; i < dias.size(); i += passoX)
+        eixoX->append(dias.at(i), i);
     eixoX->setLabelsAngle(-90);
     QFont pequena = eixoX->labelsFont();
     pequena.setPointSize(7);
     eixoX->setLabelsFont(pequena);
-    auto* eixoY = new QValueAxis;
-    eixoY->setRange(menor * 1.1, maior * 1.1 + 1);
-    eixoY->setLabelFormat(QStringLiteral("%.0f"));
-    eixoY->setTickCount(5);
+    // Whole reais in round steps with the Brazilian thousands mark, written here: the chart's own
+    // localised numbers are measured unformatted and come out cut short.
+    const EscalaValores escala = escalaRedonda(menor, maior);
+    auto* eixoY = new QCategoryAxis;
+    eixoY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixoY->setRange(escala.menor, escala.maior);
+    eixoY->setStartValue(escala.menor);
+    const int passosY = static_cast<int>(std::lround((escala.maior - escala.menor) / escala.passo));
+    for (int i = 0; i <= passosY; ++i) {
+        const double valor = escala.menor + i * escala.passo;
+        eixoY->append(brasil.toString(valor, 'f', 0), valor);
+    }
     grafico->addAxis(eixoX, Qt::AlignBottom);
     grafico->addAxis(eixoY, Qt::AlignLeft);
     for (QAbstractSeries* serie : grafico->series()) {
         serie->attachAxis(eixoX);
         serie->attachAxis(eixoY);
     }
-    // Clicking a day's bar selects its row (the first row is the overdue one).
+    // Clicking a day's bar selects its row.
     connect(barras, &QBarSeries::clicked, this, [this](int indice) {
-        executarProtegido([this, indice] { Dias.moveTo(indice + 1); });
+        executarProtegido([this, indice] { Dias.moveTo(indice + linhasAntesDosDias_); });
     });
 }
 
 void TFormFluxoCaixa::mostrarDetalhe(int linha)
 {
-    if (linha < 0 || linha > fluxo_.dias.size())
+    const int dia0 = linha - linhasAntesDosDias_;
+    if (linha < 0 || dia0 >= fluxo_.dias.size())
         return;
-    const DiaFluxo& dia = linha == 0 ? fluxo_.atraso : fluxo_.dias.at(linha - 1);
+    const DiaFluxo& dia = linha == 0 ? fluxo_.atraso : dia0 < 0 ? fluxo_.ateInicio : fluxo_.dias.at(dia0);
     QDialog detalhe(this);
     detalhe.setObjectName(QStringLiteral("DetalheDoDia"));
-    detalhe.setWindowTitle(linha == 0 ? QStringLiteral("Movimentos em atraso")
+    detalhe.setWindowTitle(linha == 0  ? QStringLiteral("Movimentos em atraso")
+                           : dia0 < 0 ? QStringLiteral("Movimentos de hoje até o início")
                                       : QStringLiteral("Movimentos de ") + dia.data.toString(QStringLiteral("dd/MM/yyyy")));
     auto* tabela = new QTableWidget(static_cast<int>(dia.movimentos.size()), 6, &detalhe);
     tabela->setObjectName(QStringLiteral("TabelaMovimentos"));

@@ -22,6 +22,7 @@ class TFormFluxoCaixa : public JanelaDeNegocio
     Q_OBJECT
 public:
     explicit TFormFluxoCaixa(QWidget* parent = nullptr);
+    ~TFormFluxoCaixa() override;
 
     QLabel* LabelInicio = nullptr;
     QDateEdit* EditInicio = nullptr;
@@ -43,6 +44,9 @@ public:
     const FluxoCaixa& fluxo() const { return fluxo_; }
     // The period's last day for the choice in ComboPeriodo.
     QDate fimDoPeriodo() const;
+    // The day the window takes as today; tests fix it (an invalid date gives back the clock's).
+    QDate hoje() const;
+    void fixarHoje(const QDate& dia) { hojeFixo_ = dia; }
 
     // The settings key that keeps the opening balance in the user's own settings file.
     static const char ChaveSaldo[];
@@ -54,5 +58,8 @@ private:
     void mostrarDetalhe(int linha);
 
     FluxoCaixa fluxo_;
+    // The grid rows above the first day: the overdue one, and the one up to the start when shown.
+    int linhasAntesDosDias_ = 1;
     Dinheiro saldoInicial_;
+    QDate hojeFixo_;
 };

@@ -1,10 +1,10 @@
 #include "GeracaoMensal.h"
 
 #include "Chaves.h"
+#include "DespesaDoPlano.h"
 #include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "UDM.h"
-#include "Vencimentos.h"
 
 #include <QSet>
 #include <QStringList>
@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString DebitoAutomatico = QStringLiteral("Débito automático");
 // The server's guard against two payables of one chart row in one competência.
 const QString IndicePlanoCompetencia = QStringLiteral("CTAPAGAR_PLANO_COMPETENCIA");
 constexpr int TentativasDeChave = 5;
@@ -84,19 +83,21 @@ ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia, const s
             progresso(i, static_cast<int>(plano.size()));
         if (presentes.contains(linha.codigo))
             continue;
-        if (linha.dia && !ehDiaDoMes(*linha.dia)) {
+        const bool temValor = linha.valor.isValid() && !linha.valor.isNull();
+        const DespesaDoMes despesa = despesaDoMes(
+            {linha.dia, linha.classificacao, temValor ? std::optional<Dinheiro>(linha.valor.value<Dinheiro>()) : std::nullopt}, competencia);
+        if (!despesa.gerada) {
             resultado.semDiaDoMes.append({linha.codigo, linha.despesa.toString(), *linha.dia});
             continue;
         }
-        const QDate vencimento = vencimentoDoDia(linha.dia, competencia);
+        const QVariant vencimento = despesa.vencimento.isValid() ? QVariant(despesa.vencimento) : QVariant();
+        const QVariant valor = despesa.valor ? QVariant::fromValue(*despesa.valor) : QVariant();
         // An automatic debit comes out already paid on its due day, with the chart's own status.
-        const bool debito = linha.classificacao == DebitoAutomatico && vencimento.isValid();
         try {
             for (int tentativa = 0;; ++tentativa) {
                 try {
-                    inserir.executar({chave, competencia, linha.codigo, linha.despesa, linha.situacao, linha.observacoes, linha.valor,
-                                      vencimento.isValid() ? QVariant(vencimento) : QVariant(),
-                                      debito ? QVariant(vencimento) : QVariant(), debito ? linha.valor : QVariant()});
+                    inserir.executar({chave, competencia, linha.codigo, linha.despesa, linha.situacao, linha.observacoes, valor, vencimento,
+                                      despesa.paga ? vencimento : QVariant(), despesa.paga ? valor : QVariant()});
                     ++resultado.geradas;
                     ++chave;
                     break;

@@ -1,6 +1,7 @@
 #include "ConexaoInicial.h"
 #include "EncerramentoPorSinal.h"
 #include "GuardaErros.h"
+#include "TraducoesQt.h"
 #include "UDM.h"
 #include "Unit1.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Financeiro"));
     // The system expects Brazilian regional settings, whatever the machine's.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    instalarTraducoesQt(aplicacao);
     instalarTratadorGlobal();
     // A log-out or shutdown (and Ctrl+C) closes the windows and ends with status 0.
     EncerramentoPorSinal encerramento;

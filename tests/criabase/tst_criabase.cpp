@@ -10,8 +10,11 @@
 #include "Win1252.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +23,13 @@ std::unique_ptr<ConexaoFirebird> conectar(const QString& caminhoWindows)
     ParametrosConexao p;
     p.database = CaminhoLocal(caminhoWindows);
     return ConexaoFirebird::anexar(p);
+}
+
+// The file's inode: a file replaced (even by the same bytes) has another.
+ino_t inode(const QString& caminho)
+{
+    struct stat dados {};
+    return ::stat(QFile::encodeName(caminho).constData(), &dados) == 0 ? dados.st_ino : 0;
 }
 
 qlonglong contar(ConexaoFirebird& c, const QString& sql)
@@ -41,6 +51,8 @@ private slots:
     void demoCompleta();
     void naoSobrescreveSemPedir();
     void soConfiguracaoComServidor();
+    void configuracaoQueJaDizOMesmo();
+    void travasNaPastaDoUsuario();
 };
 
 void TesteCriaBase::demoCompleta()
@@ -144,6 +156,40 @@ void TesteCriaBase::soConfiguracaoComServidor()
     QVERIFY2(e.codigo == 0, qPrintable(e.saida));
     QCOMPARE(IPServidorDoConteudo(lerArquivo(programa.filePath(QStringLiteral("QUINTARA.INI")))), QStringLiteral("10.0.0.7"));
     QVERIFY(!QFile::exists(CaminhoLocal(QLatin1String(CaminhoBancoPrincipal))));
+}
+
+// The installed program's folder and QUINTARA.INI belong to root: a user's first run creates the
+// local database without writing the file, which already names this machine.
+void TesteCriaBase::configuracaoQueJaDizOMesmo()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    const QString ini = programa.filePath(QStringLiteral("QUINTARA.INI"));
+    const QByteArray local = linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), QString());
+    QVERIFY(gravarArquivo(ini, local));
+    const ino_t antes = inode(ini);
+    QVERIFY(antes != 0);
+
+    const Execucao e = criabase({QStringLiteral("--pasta"), programa.path(), QStringLiteral("--demo"), QStringLiteral("--manter-existente")});
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+    QVERIFY2(e.saida.contains(QStringLiteral("Configuração mantida em %1").arg(ini)), qPrintable(e.saida));
+    QVERIFY(QFile::exists(CaminhoLocal(QLatin1String(CaminhoBancoPrincipal))));
+    QCOMPARE(inode(ini), antes);
+    QCOMPARE(lerArquivo(ini), local);
+    QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QUINTARA.INI")});
+}
+
+// Without a lock folder given, the embedded engine keeps its locks in the user's own cache folder,
+// not in the /tmp/firebird that another user or a Firebird server may own.
+void TesteCriaBase::travasNaPastaDoUsuario()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    QTemporaryDir cache;
+    const Execucao e = criabase({QStringLiteral("--pasta"), programa.path(), QStringLiteral("--criar-banco")},
+                                {QStringLiteral("FIREBIRD_LOCK="), QStringLiteral("XDG_CACHE_HOME=") + cache.path()});
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+    QVERIFY(QFile::exists(cache.filePath(QStringLiteral("quintara/firebird/fb_init"))));
 }
 
 QTEST_GUILESS_MAIN(TesteCriaBase)

@@ -1,12 +1,14 @@
-// The set-up tool creating the main database on a central server: the test run's own server,
-// whose databases.conf maps the system's path of the main database to a file of its own.
+// The set-up tool creating the main database and its users on a central server: the test run's
+// own server, whose databases.conf maps the system's path of the main database to a file of its own.
 #include "AmbienteTeste.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
 #include "CriaBaseTeste.h"
+#include "LoginTeste.h"
 #include "QuintaraIni.h"
 #include "ServidorTeste.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +38,7 @@ private slots:
     void criarNoServidor_data();
     void criarNoServidor();
     void bancoQueJaExiste();
+    void administradorNoServidor();
 };
 
 void TesteCriaBaseServidor::init()
@@ -122,5 +125,29 @@ void TesteCriaBaseServidor::bancoQueJaExiste()
     QCOMPARE(usuariosNoServidor(), 2);
 }
 
-QTEST_GUILESS_MAIN(TesteCriaBaseServidor)
+void TesteCriaBaseServidor::administradorNoServidor()
+{
+    AmbienteTeste pastas;
+    // This station's configuration goes beside the test program, where its main window reads it.
+    const QStringList estacao{"--pasta", QCoreApplication::applicationDirPath(), "--servidor", ServidorTeste::endereco()};
+    const Execucao criado = criabase(estacao + QStringList{"--criar-banco", "--administrador", "Ana", "--usuario", "sysdba",
+                                                           "--senha", "chavebase"}, {}, "abc\n");
+    QVERIFY2(criado.codigo == 0, qPrintable(criado.saida));
+
+    // Another one on the database that exists: the server's password is needed for it too.
+    const QStringList outro{"--administrador", "Bia", "--estacao", "02"};
+    const Execucao semSenha = criabase(estacao + outro, {"ISC_PASSWORD=errada"}, "xyz\n");
+    QCOMPARE(semSenha.codigo, 1);
+    QVERIFY2(semSenha.saida.contains(QStringLiteral("Não foi possível abrir o banco %1 para incluir o administrador.")
+                                         .arg(ServidorTeste::databasePrincipal())),
+             qPrintable(semSenha.saida));
+    QCOMPARE(usuariosNoServidor(), 1);
+    const Execucao incluido = criabase(estacao + outro, {"ISC_PASSWORD=chavebase"}, "xyz\n");
+    QVERIFY2(incluido.codigo == 0, qPrintable(incluido.saida));
+
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("ana"), QStringLiteral("abc")), QStringLiteral("01"));
+    QCOMPARE(estacaoAoEntrar(QStringLiteral("bia"), QStringLiteral("xyz")), QStringLiteral("02"));
+}
+
+QTEST_MAIN(TesteCriaBaseServidor)
 #include "tst_criabaseservidor.moc"

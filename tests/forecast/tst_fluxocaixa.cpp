@@ -1,7 +1,9 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "DBGrid.h"
+#include "EscalaGrafico.h"
 #include "FluxoCaixa.h"
+#include "GeracaoMensal.h"
 #include "JanelaTeste.h"
 #include "LeituraPlanilha.h"
 #include "PdfTexto.h"
@@ -11,12 +13,15 @@
 #include "UnitFluxoCaixa.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTableWidget>
@@ -61,13 +66,14 @@ FluxoCaixa calcular(const BancoTeste& banco, const QDate& inicio, const QDate& f
     TDM dm;
     banco.ligar(dm);
     UnidadeTrabalho leitura = dm.unidadeDeTrabalho();
-    return montarFluxoCaixa(lerMovimentos(leitura, inicio, fim, hoje), inicio, fim, saldo);
+    const PeriodoFluxo periodo{inicio, fim, hoje};
+    return montarFluxoCaixa(lerMovimentos(leitura, periodo), periodo, saldo);
 }
 
 QString linha(const DiaFluxo& d)
 {
     return QStringLiteral("%1|%2|%3|%4|%5|%6")
-        .arg(d.data.isValid() ? d.data.toString(QStringLiteral("dd/MM")) : QStringLiteral("atraso"), d.aPagar.formatado(), d.pago.formatado(),
+        .arg(d.data.isValid() ? d.data.toString(QStringLiteral("dd/MM")) : QStringLiteral("-"), d.aPagar.formatado(), d.pago.formatado(),
              d.aReceber.formatado(), d.recebido.formatado(), d.saldo.formatado());
 }
 
@@ -95,6 +101,55 @@ Dinheiro reais(qint64 r)
     return Dinheiro::deCentavos(r * 100);
 }
 
+QString dataSql(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+// Every row of the forecast: what is overdue, what comes from today to the start, then each day.
+QStringList linhas(const FluxoCaixa& f)
+{
+    QStringList todas{linha(f.atraso), linha(f.ateInicio)};
+    for (const DiaFluxo& d : f.dias)
+        todas << linha(d);
+    return todas;
+}
+
+// A random shop around the start: payment forms of every kind with random terms (and one sale
+// on a form the table lacks), sales on card and cash due months before the start to weeks after
+// it, some settled by hand.
+QStringList lojaAleatoria(QRandomGenerator& sorte, const QDate& inicio)
+{
+    const QStringList nomes{"VISA 3", "MASTER 2", "VISA 12", "VISA CREDITO", "MASTER D", "AMEX", "DINHEIRO"};
+    QStringList comandos;
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString qaut = QStringList{"S", "S", "s", "N"}.at(sorte.bounded(4));
+        comandos << forma(i + 1, nomes.at(i), sorte.bounded(46), sorte.bounded(5),
+                          Dinheiro::deCentavos(sorte.bounded(600)).formatado(false).replace(QLatin1Char(','), QLatin1Char('.')), qaut);
+    }
+    for (int n = 1; n <= 40; ++n) {
+        const QString nome = n % 13 == 0 ? QStringLiteral("ELO") : nomes.at(sorte.bounded(static_cast<int>(nomes.size())));
+        const Dinheiro valor = Dinheiro::deCentavos(100 + sorte.bounded(300000));
+        const QDate vencimento = inicio.addDays(sorte.bounded(-150, 60));
+        const bool quitada = sorte.bounded(6) == 0;
+        const QString texto = valor.formatado(false).replace(QLatin1Char(','), QLatin1Char('.'));
+        comandos << venda(n, nome, texto, dataSql(vencimento), QStringLiteral("Pedido"),
+                          quitada ? dataSql(vencimento.addDays(sorte.bounded(20))) : QString(), quitada ? texto : QString());
+    }
+    return comandos;
+}
+
+// The card pass as the receivables window runs it over one month's sales.
+void passarMes(const BancoTeste& banco, const QDate& mes, const QDate& hoje)
+{
+    TDM dm;
+    banco.ligar(dm);
+    dm.CtaReceber.requery(dm.CtaReceber.commandText()
+                          + QStringLiteral(" and A.DATAVENC >= '%1' and A.DATAVENC < '%2'").arg(dataSql(mes), dataSql(mes.addMonths(1))));
+    const QStringList falhas = AtualizarCartoesETotais(dm, hoje).falhas;
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+}
+
 } // namespace
 
 class TesteFluxoCaixa : public QObject
@@ -103,8 +158,17 @@ class TesteFluxoCaixa : public QObject
 private slots:
     void mesComSomasConhecidas();
     void previsaoIgualAoQueOPasseGrava();
+    void previsaoNaoDependeDosPasses_data();
+    void previsaoNaoDependeDosPasses();
+    void hojeSeparaOAtrasoDoInicio_data();
+    void hojeSeparaOAtrasoDoInicio();
+    void mesNaoGeradoPrevistoPeloPlano();
     void periodoVazioMostraOSaldoInicial();
     void janela();
+    void escalaRedonda_data();
+    void escalaRedonda();
+    void rotulosDoGrafico_data();
+    void rotulosDoGrafico();
     void listagemEPlanilha();
 };
 
@@ -129,9 +193,9 @@ void TesteFluxoCaixa::mesComSomasConhecidas()
           << venda(6, QStringLiteral("DINHEIRO"), QStringLiteral("60"), QStringLiteral("2027-03-25"));
     banco.executar(dados);
 
-    const FluxoCaixa f = calcular(banco, QDate(2027, 4, 1), QDate(2027, 4, 30), reais(500), QDate(2026, 12, 12));
+    const FluxoCaixa f = calcular(banco, QDate(2027, 4, 1), QDate(2027, 4, 30), reais(500), QDate(2027, 4, 1));
     QCOMPARE(f.dias.size(), 30);
-    QCOMPARE(linha(f.atraso), QStringLiteral("atraso|200,00|0,00|60,00|0,00|360,00"));
+    QCOMPARE(linha(f.atraso), QStringLiteral("-|200,00|0,00|60,00|0,00|360,00"));
     QCOMPARE(diasComMovimento(f), (QStringList{"03/04|0,00|0,00|300,00|0,00|660,00", "05/04|1.000,00|0,00|0,00|0,00|-340,00",
                                                "08/04|0,00|0,00|80,00|0,00|-260,00", "12/04|0,00|500,00|0,00|0,00|-760,00",
                                                "14/04|0,00|0,00|97,00|0,00|-663,00", "20/04|0,00|0,00|250,00|0,00|-413,00"}));
@@ -189,6 +253,139 @@ void TesteFluxoCaixa::previsaoIgualAoQueOPasseGrava()
     QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
 }
 
+void TesteFluxoCaixa::previsaoNaoDependeDosPasses_data()
+{
+    QTest::addColumn<quint32>("semente");
+    for (quint32 semente : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+        QTest::addRow("semente %u", semente) << semente;
+}
+
+// The forecast reads money facts only: running the card pass over any months, in any order,
+// changes no row of it, the overdue one included, whatever today is.
+void TesteFluxoCaixa::previsaoNaoDependeDosPasses()
+{
+    QFETCH(quint32, semente);
+    QRandomGenerator sorte(semente);
+    const QDate inicio(2027, 12, 1);
+    const QDate fim = inicio.addDays(89);
+    const QDate hoje = inicio.addDays(sorte.bounded(-45, 45));
+    BancoTeste banco;
+    banco.executar(lojaAleatoria(sorte, inicio));
+    const QStringList antes = linhas(calcular(banco, inicio, fim, reais(1000), hoje));
+
+    QList<QDate> meses;
+    for (QDate mes = QDate(inicio.year(), inicio.month(), 1).addMonths(-6); mes < fim; mes = mes.addMonths(1))
+        if (sorte.bounded(3) != 0)
+            meses.insert(sorte.bounded(static_cast<int>(meses.size()) + 1), mes);
+    QStringList passados;
+    for (const QDate& mes : meses) {
+        passarMes(banco, mes, hoje);
+        passados << mes.toString(QStringLiteral("MM/yyyy"));
+        const QStringList depois = linhas(calcular(banco, inicio, fim, reais(1000), hoje));
+        for (int i = 0; i < antes.size(); ++i)
+            QVERIFY2(depois.at(i) == antes.at(i), qPrintable(QStringLiteral("semente %1, hoje %2, passes de %3: linha %4 era %5, ficou %6")
+                                                              .arg(semente)
+                                                              .arg(hoje.toString(QStringLiteral("dd/MM/yyyy")), passados.join(QStringLiteral(", ")))
+                                                              .arg(i)
+                                                              .arg(antes.at(i), depois.at(i))));
+    }
+}
+
+void TesteFluxoCaixa::hojeSeparaOAtrasoDoInicio_data()
+{
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<QStringList>("esperado");  // overdue, today to the start, 07/01, 10/01
+    QTest::newRow("início antes de hoje") << QDate(2028, 1, 15)
+                                          << QStringList{"-|300,00|0,00|50,00|0,00|750,00", "-|0,00|0,00|0,00|0,00|750,00",
+                                                         "07/01|0,00|0,00|0,00|700,00|1.450,00", "10/01|400,00|0,00|0,00|0,00|1.050,00"};
+    QTest::newRow("início hoje") << QDate(2028, 1, 1)
+                                 << QStringList{"-|300,00|0,00|50,00|0,00|750,00", "-|0,00|0,00|0,00|0,00|750,00",
+                                                "07/01|0,00|0,00|700,00|0,00|1.450,00", "10/01|400,00|0,00|0,00|0,00|1.050,00"};
+    // December's bills not yet due and its card money still to come are not overdue.
+    QTest::newRow("início depois de hoje") << QDate(2027, 12, 10)
+                                           << QStringList{"-|100,00|0,00|50,00|0,00|950,00", "-|200,00|0,00|1.500,00|0,00|2.250,00",
+                                                          "07/01|0,00|0,00|700,00|0,00|2.950,00", "10/01|400,00|0,00|0,00|0,00|2.550,00"};
+    QTest::newRow("início um mês depois de hoje") << QDate(2027, 12, 1)
+                                                  << QStringList{"-|100,00|0,00|0,00|0,00|900,00", "-|200,00|300,00|1.550,00|0,00|1.950,00",
+                                                                 "07/01|0,00|0,00|700,00|0,00|2.650,00", "10/01|400,00|0,00|0,00|0,00|2.250,00"};
+}
+
+// The opening balance is the cash on the earlier of the start and today: what was paid or
+// received before that day is in it, what was due before it and is still open is overdue, and
+// what falls between today and a start ahead has a row of its own.
+void TesteFluxoCaixa::hojeSeparaOAtrasoDoInicio()
+{
+    QFETCH(QDate, hoje);
+    QFETCH(QStringList, esperado);
+    BancoTeste banco;
+    QStringList dados{
+        forma(1, QStringLiteral("VISA CREDITO"), 30, 0, QStringLiteral("0"), QStringLiteral("S")),
+        forma(2, QStringLiteral("DINHEIRO"), 0, 0, QStringLiteral("0"), QStringLiteral("N")),
+        conta(1, QStringLiteral("100"), QStringLiteral("2027-11-20")),
+        conta(2, QStringLiteral("200"), QStringLiteral("2027-12-20")),
+        conta(3, QStringLiteral("300"), QStringLiteral("2027-12-05"), QStringLiteral("2027-12-05")),  // an automatic debit
+        conta(4, QStringLiteral("400"), QStringLiteral("2028-01-10")),
+    };
+    dados << venda(1, QStringLiteral("VISA CREDITO"), QStringLiteral("1000"), QStringLiteral("2027-11-25"))  // comes on 25/12
+          << venda(2, QStringLiteral("VISA CREDITO"), QStringLiteral("500"), QStringLiteral("2027-11-15"), QStringLiteral("Pedido"),
+                   QStringLiteral("2027-12-15"), QStringLiteral("500"))  // settled by the pass for 15/12
+          << venda(3, QStringLiteral("VISA CREDITO"), QStringLiteral("700"), QStringLiteral("2027-12-08"))  // comes on 07/01
+          << venda(4, QStringLiteral("DINHEIRO"), QStringLiteral("50"), QStringLiteral("2027-12-01"));
+    banco.executar(dados);
+    const FluxoCaixa f = calcular(banco, QDate(2028, 1, 1), QDate(2028, 1, 31), reais(1000), hoje);
+    QCOMPARE((QStringList{linha(f.atraso), linha(f.ateInicio), linha(f.dias.at(6)), linha(f.dias.at(9))}), esperado);
+    QCOMPARE(f.dias.last().saldo, f.dias.at(9).saldo);
+}
+
+QString plano(int codigo, const QString& despesa, const QString& dia, const QString& classificacao, const QString& valor)
+{
+    return QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES) "
+                          "values (%1, '%2', %3, '%4', %5)")
+        .arg(codigo)
+        .arg(despesa, dia, classificacao, valor);
+}
+
+// A month whose payables were never generated is counted from the chart of accounts, by the
+// generation's own rule: generating it changes nothing in the forecast.
+void TesteFluxoCaixa::mesNaoGeradoPrevistoPeloPlano()
+{
+    BancoTeste banco;
+    banco.executar({
+        plano(1, QStringLiteral("Aluguel"), QStringLiteral("10"), QStringLiteral("Boleto"), QStringLiteral("500")),
+        plano(2, QStringLiteral("Energia"), QStringLiteral("5"), QStringLiteral("Débito automático"), QStringLiteral("120")),
+        plano(3, QStringLiteral("Contador"), QStringLiteral("31"), QStringLiteral("Boleto"), QStringLiteral("300")),  // 28/02 and 31/03
+        plano(4, QStringLiteral("Sem dia"), QStringLiteral("null"), QStringLiteral("Débito automático"), QStringLiteral("70")),
+        plano(5, QStringLiteral("Dia zero"), QStringLiteral("0"), QStringLiteral("Boleto"), QStringLiteral("80")),
+        plano(6, QStringLiteral("Sem valor"), QStringLiteral("20"), QStringLiteral("Boleto"), QStringLiteral("null")),
+        // February's rent is generated and paid already, on another day and amount; a manual bill stands for no chart row.
+        QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, DATAPAGTO, VALORPAGO) "
+                       "values (1, '02/2027', 1, 'Aluguel', 500, '2027-02-10', '2027-02-12', 510)"),
+        QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, COMPETENCIA, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO) "
+                       "values (2, '03/2027', 0, 'Conserto', 90, '2027-03-15')"),
+    });
+    const QDate inicio(2027, 2, 1);
+    const QDate fim(2027, 3, 31);
+    const QDate hoje(2027, 2, 11);
+    const FluxoCaixa antes = calcular(banco, inicio, fim, reais(1000), hoje);
+    const QStringList linhasAntes = linhas(antes);
+    QCOMPARE(diasComMovimento(antes), (QStringList{"05/02|0,00|120,00|0,00|0,00|880,00", "12/02|0,00|510,00|0,00|0,00|370,00",
+                                                   "20/02|0,00|0,00|0,00|0,00|370,00", "28/02|300,00|0,00|0,00|0,00|70,00",
+                                                   "05/03|0,00|120,00|0,00|0,00|-50,00", "10/03|500,00|0,00|0,00|0,00|-550,00",
+                                                   "15/03|90,00|0,00|0,00|0,00|-640,00", "20/03|0,00|0,00|0,00|0,00|-640,00",
+                                                   "31/03|300,00|0,00|0,00|0,00|-940,00"}));
+    const Movimento& energia = antes.dias.at(4).movimentos.first();
+    QCOMPARE(energia.descricao, QStringLiteral("Energia"));
+    QCOMPARE(energia.observacao, QStringLiteral("previsto pelo plano de contas"));
+
+    for (const QString& mes : {QStringLiteral("03/2027"), QStringLiteral("02/2027")}) {
+        TDM dm;
+        banco.ligar(dm);
+        const ResultadoGeracao gerado = gerarDespesasDoMes(dm, mes);
+        QCOMPARE(gerado.falha, QString());
+        QCOMPARE(linhas(calcular(banco, inicio, fim, reais(1000), hoje)), linhasAntes);
+    }
+}
+
 void TesteFluxoCaixa::periodoVazioMostraOSaldoInicial()
 {
     BancoTeste banco;
@@ -205,6 +402,9 @@ void TesteFluxoCaixa::janela()
     {
         JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("1000"), QStringLiteral("2027-04-05"))}, QStringLiteral("04/2027"));
         TFormFluxoCaixa& w = *j.janela;
+        w.fixarHoje(QDate(2027, 4, 1));
+        w.BotaoCalcular->click();
+        QCOMPARE(w.LabelSaldo->text(), QStringLiteral("Saldo em 01/04/2027 (R$):"));
         QCOMPARE(w.EditInicio->date(), QDate(2027, 4, 1));
         QCOMPARE(w.fimDoPeriodo(), QDate(2027, 4, 30));
         QCOMPARE(w.EditSaldo->text(), QStringLiteral("0,00"));
@@ -239,15 +439,28 @@ void TesteFluxoCaixa::janela()
         QCOMPARE(w.DBGrid1->model()->rowCount(), 61);
 
         // Double-clicking a day lists its movements.
-        QStringList detalhe;
-        QTimer::singleShot(0, [&] {
-            if (auto* tabela = QApplication::activeModalWidget()->findChild<QTableWidget*>(QStringLiteral("TabelaMovimentos")))
-                for (int c = 0; c < tabela->columnCount(); ++c)
-                    detalhe << (tabela->item(0, c) ? tabela->item(0, c)->text() : QString());
-            QApplication::activeModalWidget()->close();
-        });
-        emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(5, 0));
-        QCOMPARE(detalhe, (QStringList{"05/04/2027", "A pagar", "Conta 1", "", "1.000,00", ""}));
+        const auto detalhe = [&](int linhaDaGrade) {
+            QStringList textos;
+            QTimer::singleShot(0, [&] {
+                if (auto* tabela = QApplication::activeModalWidget()->findChild<QTableWidget*>(QStringLiteral("TabelaMovimentos")))
+                    for (int c = 0; c < tabela->columnCount(); ++c)
+                        textos << (tabela->item(0, c) ? tabela->item(0, c)->text() : QString());
+                QApplication::activeModalWidget()->close();
+            });
+            emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(linhaDaGrade, 0));
+            return textos;
+        };
+        const QStringList contaUm{"05/04/2027", "A pagar", "Conta 1", "", "1.000,00", ""};
+        QCOMPARE(detalhe(5), contaUm);
+
+        // A start ahead of today: the balance is today's, and a row carries the days up to the start.
+        w.fixarHoje(QDate(2027, 3, 20));
+        w.BotaoCalcular->click();
+        QCOMPARE(w.LabelSaldo->text(), QStringLiteral("Saldo em 20/03/2027 (R$):"));
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 62);
+        QCOMPARE(w.DBGrid1->model()->index(1, 1).data().toString(), QStringLiteral("De hoje até o início"));
+        QCOMPARE(w.DBGrid1->model()->index(6, 0).data().toString(), QStringLiteral("05/04/2027"));
+        QCOMPARE(detalhe(6), contaUm);
 
         // The balance is remembered for the next opening, in the user's settings, not the database.
         j.janela.reset();
@@ -260,6 +473,77 @@ void TesteFluxoCaixa::janela()
              150000);
 }
 
+void TesteFluxoCaixa::escalaRedonda_data()
+{
+    QTest::addColumn<double>("menor");
+    QTest::addColumn<double>("maior");
+    QTest::addColumn<QString>("esperado");  // from | to | step
+
+    QTest::newRow("só positivos, zero embaixo") << 0.0 << 8436.75 << QStringLiteral("0|10000|2000");
+    QTest::newRow("negativos e positivos") << -4991.36 << 13428.11 << QStringLiteral("-5000|15000|5000");
+    QTest::newRow("tudo zero") << 0.0 << 0.0 << QStringLiteral("0|1|1");
+    QTest::newRow("centavos") << 0.0 << 3.5 << QStringLiteral("0|4|1");
+    QTest::newRow("milhões") << -1234567.0 << 9876543.21 << QStringLiteral("-5000000|10000000|5000000");
+    QTest::newRow("só negativos, zero em cima") << -2500.0 << 0.0 << QStringLiteral("-2500|0|500");
+}
+
+void TesteFluxoCaixa::escalaRedonda()
+{
+    QFETCH(double, menor);
+    QFETCH(double, maior);
+    QFETCH(QString, esperado);
+    const EscalaValores e = ::escalaRedonda(menor, maior);
+    QCOMPARE(QStringLiteral("%1|%2|%3").arg(e.menor, 0, 'f', 0).arg(e.maior, 0, 'f', 0).arg(e.passo, 0, 'f', 0), esperado);
+}
+
+void TesteFluxoCaixa::rotulosDoGrafico_data()
+{
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<int>("datas");
+    QTest::addColumn<QString>("primeira");
+    QTest::addColumn<QString>("ultima");
+
+    QTest::newRow("30 dias: todos") << 1 << 30 << QStringLiteral("01/04") << QStringLiteral("30/04");
+    QTest::newRow("60 dias: um sim, um não") << 2 << 30 << QStringLiteral("01/04") << QStringLiteral("29/05");
+    QTest::newRow("90 dias: um a cada três") << 3 << 30 << QStringLiteral("01/04") << QStringLiteral("27/06");
+}
+
+// What the chart writes: dates that fit, none cut short, and amounts in round steps with the
+// Brazilian thousands mark.
+void TesteFluxoCaixa::rotulosDoGrafico()
+{
+    QFETCH(int, periodo);
+    QFETCH(int, datas);
+    QFETCH(QString, primeira);
+    QFETCH(QString, ultima);
+    AmbienteTeste ambiente;
+    JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("2500"), QStringLiteral("2027-04-05"))}, QStringLiteral("04/2027"));
+    TFormFluxoCaixa& w = *j.janela;
+    w.fixarHoje(QDate(2027, 4, 1));
+    w.EditSaldo->setText(QStringLiteral("0"));
+    w.ComboPeriodo->setCurrentIndex(periodo);
+    w.BotaoCalcular->click();
+    // The chart drops the last axes' labels and lays out the new ones on the next turns of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QStringList textos;
+    for (QGraphicsItem* item : w.Grafico->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
+            textos << texto->toPlainText();
+    static const QRegularExpression data(QStringLiteral("^\\d\\d/\\d\\d$"));
+    QStringList rotulosDeData = textos.filter(data);
+    std::sort(rotulosDeData.begin(), rotulosDeData.end(), [](const QString& a, const QString& b) {
+        return QDate::fromString(a + QStringLiteral("/2027"), QStringLiteral("dd/MM/yyyy")) < QDate::fromString(b + QStringLiteral("/2027"), QStringLiteral("dd/MM/yyyy"));
+    });
+    QCOMPARE(rotulosDeData.size(), datas);
+    QCOMPARE(rotulosDeData.first(), primeira);
+    QCOMPARE(rotulosDeData.last(), ultima);
+    for (const QString& t : textos)
+        QVERIFY2(!t.contains(QChar(0x2026)) && !t.contains(QChar(0x22EE)) && !t.contains(QStringLiteral("...")), qPrintable(t));
+    for (const char* valor : {"-4.000", "-2.000", "0", "2.000", "4.000"})
+        QVERIFY2(textos.contains(QLatin1String(valor)), qPrintable(textos.join(QLatin1Char(' '))));
+}
+
 void TesteFluxoCaixa::listagemEPlanilha()
 {
     AmbienteTeste ambiente;
@@ -268,6 +552,8 @@ void TesteFluxoCaixa::listagemEPlanilha()
     {
         JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("1234.5"), QStringLiteral("2027-04-05"))}, QStringLiteral("04/2027"));
         TFormFluxoCaixa& w = *j.janela;
+        w.fixarHoje(QDate(2027, 4, 1));
+        w.BotaoCalcular->click();
         // The listing: every column, the money ones aligned right, under the period's title.
         const QString texto = pasta.filePath(QStringLiteral("fluxo.txt"));
         relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Text, texto)};

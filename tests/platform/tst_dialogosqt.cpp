@@ -1,10 +1,13 @@
 #include "CaixasRespondidas.h"
 #include "DialogosQt.h"
+#include "TraducoesQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,8 @@ private slots:
     void salvarComFiltros();
     void tentarDeNovoOuFechar_data();
     void tentarDeNovoOuFechar();
+    // Last: it changes the texts of Qt for the rest of the process.
+    void textosDoQtEmPortugues();
 };
 
 void TesteDialogosQt::salvarComFiltros_data()
@@ -80,6 +85,44 @@ void TesteDialogosQt::tentarDeNovoOuFechar()
     QCOMPARE(DialogosQt().tentarDeNovo(texto, detalhes), tentar);
     QCOMPARE(caixas.textos, QStringList{texto});
     QCOMPARE(caixas.detalhes, QStringList{detalhes});
+}
+
+// With the translations installed, what Qt itself writes on the boxes and the file dialog is
+// Portuguese, while the program's own texts stay as they are.
+void TesteDialogosQt::textosDoQtEmPortugues()
+{
+    QVERIFY(instalarTraducoesQt(*QCoreApplication::instance()));
+    QStringList vistos;
+    const auto lerEFechar = [&vistos] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* botao : caixa->buttons())
+                vistos << botao->text().remove(QLatin1Char('&'));
+            caixa->reject();
+        } else if (auto* dialogo = qobject_cast<QFileDialog*>(modal)) {
+            vistos << dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            for (QAbstractButton* botao : dialogo->findChildren<QAbstractButton*>())
+                vistos << botao->text().remove(QLatin1Char('&'));
+            dialogo->reject();
+        }
+    };
+    QTimer::singleShot(0, lerEFechar);
+    DialogosQt().confirmar(QStringLiteral("Delete record?"));
+    QTimer::singleShot(0, lerEFechar);
+    DialogosQt().erro(QStringLiteral("Falhou."), QStringLiteral("pilha"));
+    QTemporaryDir pasta;
+    PedidoSalvar pedido;
+    pedido.titulo = QStringLiteral("Salvar como");
+    pedido.filtros = {QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)")};
+    pedido.pasta = pasta.path();
+    QTimer::singleShot(0, lerEFechar);
+    DialogosQt().salvarArquivo(pedido);
+    for (const QString& esperado : {QStringLiteral("Cancelar"), QStringLiteral("Mostrar detalhes..."), QStringLiteral("Salvar")})
+        QVERIFY2(vistos.contains(esperado), qPrintable(vistos.join(QLatin1String(" | "))));
+    QVERIFY2(!vistos.contains(QStringLiteral("Cancel")) && !vistos.contains(QStringLiteral("Show Details...")),
+             qPrintable(vistos.join(QLatin1String(" | "))));
+    // The program's own text is not Qt's to translate.
+    QVERIFY(vistos.contains(QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)")));
 }
 
 QTEST_MAIN(TesteDialogosQt)

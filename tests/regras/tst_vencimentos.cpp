@@ -1,3 +1,4 @@
+#include "DespesaDoPlano.h"
 #include "Vencimentos.h"
 
 #include <QTest>
@@ -14,6 +15,8 @@ private slots:
     void vencimentoDoDia();
     void primeiroDia_data();
     void primeiroDia();
+    void despesaDoMes_data();
+    void despesaDoMes();
 };
 
 void TesteVencimentos::ehDiaDoMes_data()
@@ -90,6 +93,34 @@ void TesteVencimentos::primeiroDia()
     QFETCH(QString, competencia);
     QFETCH(QDate, primeiro);
     QCOMPARE(primeiroDiaDaCompetencia(competencia), primeiro);
+}
+
+void TesteVencimentos::despesaDoMes_data()
+{
+    QTest::addColumn<QVariant>("dia");
+    QTest::addColumn<QString>("classificacao");
+    QTest::addColumn<QString>("esperado");  // made? | due date | paid?
+
+    QTest::newRow("boleto") << QVariant(10) << QStringLiteral("Boleto") << QStringLiteral("sim|2024-04-10|não");
+    QTest::newRow("débito automático: pago no vencimento") << QVariant(10) << QStringLiteral("Débito automático") << QStringLiteral("sim|2024-04-10|sim");
+    QTest::newRow("débito em outra grafia não é pago") << QVariant(10) << QStringLiteral("débito automático") << QStringLiteral("sim|2024-04-10|não");
+    QTest::newRow("sem dia: sem vencimento nem pagamento") << QVariant() << QStringLiteral("Débito automático") << QStringLiteral("sim||não");
+    QTest::newRow("dia 0: não é gerada") << QVariant(0) << QStringLiteral("Boleto") << QStringLiteral("não||não");
+    QTest::newRow("dia negativo: não é gerada") << QVariant(-5) << QStringLiteral("Débito automático") << QStringLiteral("não||não");
+}
+
+void TesteVencimentos::despesaDoMes()
+{
+    QFETCH(QVariant, dia);
+    QFETCH(QString, classificacao);
+    QFETCH(QString, esperado);
+    const Dinheiro valor = Dinheiro::deCentavos(12000);
+    const DespesaDoMes d = ::despesaDoMes({dia.isValid() ? std::optional<int>(dia.toInt()) : std::nullopt, classificacao, valor},
+                                          QStringLiteral("04/2024"));
+    const auto simNao = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
+    QCOMPARE(QStringList({simNao(d.gerada), d.vencimento.toString(Qt::ISODate), simNao(d.paga)}).join(QLatin1Char('|')), esperado);
+    if (d.gerada)
+        QCOMPARE(d.valor, std::optional<Dinheiro>(valor));
 }
 
 QTEST_GUILESS_MAIN(TesteVencimentos)

@@ -1,12 +1,11 @@
 #include "DadosDemo.h"
 
-#include "Acesso.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
 #include "Dinheiro.h"
 #include "ErroPrograma.h"
-#include "UChKProt.h"
+#include "Usuarios.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -33,36 +32,10 @@ QDate diaNoMes(const QDate& primeiroDia, int dia)
     return QDate(primeiroDia.year(), primeiroDia.month(), std::min(dia, primeiroDia.daysInMonth()));
 }
 
-// ACESSO texts are flags of the suite's programs; position 24 grants this one.
-QString textoAcesso(const QString& nome, bool concedido)
-{
-    QByteArray flags("SSNSSNSSSNNSSSNSNSSNNSSNSSNSNNSSSNSSNN");
-    const auto inicial = static_cast<unsigned char>(paraWin1252(nome.toUpper()).at(0));
-    const unsigned char certo = caractereAcesso(inicial);
-    flags[PosicaoAcesso - 1] = static_cast<char>(concedido ? certo : certo + 1);
-    return deWin1252(flags);
-}
-
 void inserirUsuariosEEstacoes(TransacaoFirebird& t, const QString& estacao)
 {
-    struct Usuario { QString nome; QString senha; bool acesso; QString estacao; QString tipo; };
-    const QList<Usuario> usuarios = {
-        {QLatin1String(UsuarioDemo), QLatin1String(SenhaDemo), true, estacao, QStringLiteral("Retaguarda")},
-        {QStringLiteral("CAIXA"), QStringLiteral("1111"), false, QStringLiteral("02"), QStringLiteral("Caixa")},
-    };
-    ComandoFirebird usuario = t.preparar(QStringLiteral(
-        "insert into USUARIOS (USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZUK)"
-        " values (?, ?, ?, ?, ?, 'N', ?, 'S', 0)"));
-    ComandoFirebird estacaoRow = t.preparar(QStringLiteral(
-        "insert into ESTACOES (ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, USUARIO, CNPJ, BALANCOCORRENTE)"
-        " values (?, ?, ?, '', 'NAO', 'N', ?, '12345678000195', null)"));
-    int codigo = 1;
-    for (const Usuario& u : usuarios) {
-        usuario.executar({ScrambleText(u.nome.toUpper()), QString::number(codigo++), ScrambleText(u.senha.toUpper()),
-                          textoAcesso(u.nome, u.acesso), QStringLiteral("USU%1").arg(codigo, 2, 10, QLatin1Char('0')),
-                          u.estacao});
-        estacaoRow.executar({u.estacao, caminhoBancoInterface(u.estacao), u.tipo, u.nome});
-    }
+    inserirUsuario(t, {QLatin1String(UsuarioDemo), QLatin1String(SenhaDemo), true, estacao, QStringLiteral("Retaguarda")}, 1);
+    inserirUsuario(t, {QStringLiteral("CAIXA"), QStringLiteral("1111"), false, QStringLiteral("02"), QStringLiteral("Caixa")}, 2);
 }
 
 struct FormaPagamento

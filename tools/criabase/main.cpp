@@ -1,7 +1,10 @@
 // Set-up tool: on request creates the main and the station interface databases, optionally
-// filled with demo data, and then writes QUINTARA.INI beside the program.
+// filled with demo data, adds the shop's administrator, and then writes QUINTARA.INI beside the
+// program.
+#include "Administrador.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
+#include "Competencias.h"
 #include "ConexaoFirebird.h"
 #include "DadosDemo.h"
 #include "ErroPrograma.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -42,18 +46,32 @@ QString caminhoConfiguracao(const QString& pasta)
     return QDir(pasta).filePath(QLatin1String(NomeArquivoConfiguracao));
 }
 
-// Replaces the file whole or not at all: a write that fails half-way leaves the old one.
+// Replaces the file whole or not at all: a write that fails half-way leaves the old one. A file
+// that already says the same is left alone, so that a user who may not write the program's
+// folder (an installed package) can still create a local database.
 void gravarConfiguracao(const QString& pasta, const QString& servidor)
 {
-    QDir().mkpath(pasta);
     const QString caminho = caminhoConfiguracao(pasta);
+    const QByteArray conteudo = linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), servidor);
+    const QString destino = servidor.isEmpty() ? QStringLiteral(" (banco local, nesta máquina).")
+                                               : QStringLiteral(" (servidor %1).").arg(servidor);
+    QFile atual(caminho);
+    if (atual.open(QIODevice::ReadOnly) && atual.readAll() == conteudo) {
+        saida() << "Configuração mantida em " << caminho << destino << Qt::endl;
+        return;
+    }
+    QDir().mkpath(pasta);
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)
-        || arquivo.write(linhaConfiguracao(QLatin1String(RotuloIPServidorCentral), servidor)) < 0 || !arquivo.commit())
-        throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
-    saida() << "Configuração gravada em " << caminho
-            << (servidor.isEmpty() ? QStringLiteral(" (banco local, nesta máquina).") : QStringLiteral(" (servidor %1).").arg(servidor))
-            << Qt::endl;
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) < 0 || !arquivo.commit()) {
+        // The installed program's file belongs to root.
+        const QFileInfo info(caminho);
+        const bool deOutro = info.exists() ? !info.isWritable() : !QFileInfo(pasta).isWritable();
+        throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString())
+                           + (deOutro ? QStringLiteral("\nSó o administrador da máquina altera este arquivo: rode a ferramenta "
+                                                       "como root (sudo).")
+                                      : QString()));
+    }
+    saida() << "Configuração gravada em " << caminho << destino << Qt::endl;
 }
 
 // The file of a database on this machine, or empty when the database lives on a server.
@@ -117,7 +135,8 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
         throw ErroPrograma(QStringLiteral("Não foi possível criar o banco no servidor %1. Confira a linha acima no databases.conf "
                                           "do servidor (e reinicie o Firebird depois de alterá-lo), o usuário e a senha.\n")
                                .arg(endereco)
-                           + e.mensagem());
+                               + e.mensagem(),
+                           e.detalhes());
     }
 }
 
@@ -181,17 +200,51 @@ int prepararBancos(const PedidoBancos& pedido)
     return Sucesso;
 }
 
+// The user asked for with --administrador, in the main database that now exists.
+void incluirAdministradorPedido(const PedidoBancos& pedido, const QString& nome, const QString& senha)
+{
+    const QString principal = arquivoLocal(pedido.endereco, QLatin1String(CaminhoBancoPrincipal));
+    if (!principal.isEmpty() && !QFileInfo::exists(principal))
+        throw ErroPrograma(QStringLiteral("O banco de dados não existe em %1. Nada foi alterado; crie-o com --criar-banco junto com --administrador.")
+                               .arg(principal));
+    const QString database = databaseBancoPrincipal(pedido.endereco);
+    std::unique_ptr<ConexaoFirebird> conexao;
+    try {
+        conexao = ConexaoFirebird::anexar(pedido.credenciais.para(database));
+    } catch (const ErroPrograma& e) {
+        throw ErroPrograma(QStringLiteral("Não foi possível abrir o banco %1 para incluir o administrador.\n").arg(database)
+                               + e.mensagem(),
+                           e.detalhes());
+    }
+    incluirAdministrador(*conexao, nome, senha, pedido.estacao);
+    saida() << "Administrador " << maiusculasAscii(nome) << " incluído, com a estação " << pedido.estacao << "." << Qt::endl;
+}
+
+// The embedded engine's lock folder, when none is given: the user's own, as the installed
+// program's launcher takes it. The shared /tmp/firebird belongs to whoever made it first, a
+// Firebird server or another user, and refuses everyone else; a local database is its user's
+// own, and Firebird locks its file besides.
+void usarTravasDoUsuario()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    const QString travas = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/quintara/firebird");
+    QDir().mkpath(travas);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(travas));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("criabase"));
+    usarTravasDoUsuario();
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral(
-        "Prepara o Financeiro: se pedido, cria os bancos de dados; depois grava o QUINTARA.INI ao lado do programa "
-        "(não o grava se os bancos não puderem ser criados)."));
+        "Prepara o Financeiro: se pedido, cria os bancos de dados e inclui o administrador; depois grava o QUINTARA.INI "
+        "ao lado do programa (não o grava se algo do que foi pedido não pôde ser feito)."));
     opcoes.addHelpOption();
     const QCommandLineOption servidor(QStringLiteral("servidor"),
         QStringLiteral("Endereço do servidor central (sem ele: banco local nesta máquina)."), QStringLiteral("endereço"));
@@ -208,7 +261,11 @@ int main(int argc, char* argv[])
         QStringLiteral("Usuário do servidor que cria o banco (padrão: ISC_USER, ou SYSDBA)."), QStringLiteral("usuário"));
     const QCommandLineOption senha(QStringLiteral("senha"),
         QStringLiteral("Senha desse usuário (padrão: ISC_PASSWORD, ou a senha do sistema)."), QStringLiteral("senha"));
-    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha});
+    const QCommandLineOption administrador(QStringLiteral("administrador"),
+        QStringLiteral("Inclui no banco principal um usuário com acesso a este programa e uma estação (a de --estacao) "
+                       "para ele. A senha é pedida duas vezes no terminal, ou lida da primeira linha da entrada padrão."),
+        QStringLiteral("nome"));
+    opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -227,19 +284,25 @@ int main(int argc, char* argv[])
     const auto naoGravada = [&] {
         erros() << "O QUINTARA.INI não foi gravado em " << caminhoConfiguracao(pastaPrograma) << "." << Qt::endl;
     };
+    const PedidoBancos pedido{endereco, codigoEstacao, credenciais, opcoes.isSet(demo), opcoes.isSet(substituir), opcoes.isSet(manter)};
+    const QString nomeAdministrador = opcoes.value(administrador);
     try {
-        const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo)
-                                  ? prepararBancos({endereco, codigoEstacao, credenciais, opcoes.isSet(demo),
-                                                    opcoes.isSet(substituir), opcoes.isSet(manter)})
-                                  : Sucesso;
+        // The name and the password are checked before any database is made: a refusal leaves nothing half done.
+        const QString senhaAdministrador = opcoes.isSet(administrador) ? senhaDoAdministrador(nomeAdministrador) : QString();
+        const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo) ? prepararBancos(pedido) : Sucesso;
         if (resultado != Sucesso) {
             naoGravada();
             return resultado;
         }
+        if (opcoes.isSet(administrador))
+            incluirAdministradorPedido(pedido, nomeAdministrador, senhaAdministrador);
         gravarConfiguracao(pastaPrograma, endereco);
         return Sucesso;
     } catch (const ErroPrograma& e) {
         erros() << "Erro: " << e.mensagem() << Qt::endl;
+        // The server's own words, for whoever looks into it.
+        if (!e.detalhes().isEmpty())
+            erros() << e.detalhes() << Qt::endl;
         naoGravada();
         return Falha;
     }
