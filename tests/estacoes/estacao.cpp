@@ -11,8 +11,11 @@
 //   contas N PREFIXO MES     inserts N manual payables of the competência through the payables dataset
 //   quitar CODIGO            settles the payable as the payables window does
 //   valor CODIGO VALOR       edits the payable's value (VALOR in cents)
-//   gerar MES                the monthly generation of the competência
-//   receber MES              lists the receivables of the competência and runs the card pass
+//   gerar MES [PAUSA]        the monthly generation of the competência
+//   receber MES [PAUSA]      lists the receivables of the competência and runs the card pass
+//   With PAUSA the first run stops at the operation's progress report after PAUSA items (the
+//   generation reports every 20 chart rows, the pass every 50 sales), says "no meio" and goes on
+//   at the next line.
 //   vender PRIMEIRO N        a sales station: N orders, each with a card payment, from key PRIMEIRO
 #include "ConexaoFirebird.h"
 #include "Dinheiro.h"
@@ -43,6 +46,21 @@ void dizerErro(const ErroPrograma& erro)
 {
     dizer(QStringLiteral("erro: ") + QString(erro.mensagem()).replace(QLatin1Char('\n'), QLatin1String(" | ")));
 }
+
+// Stops a run once, at the operation's first progress report after `apos` items (never without).
+struct PausaNoMeio
+{
+    int apos = 0;
+    void operator()(int feitos, int)
+    {
+        if (apos == 0 || feitos < apos)
+            return;
+        apos = 0;
+        dizer(QStringLiteral("no meio"));
+        std::string linha;
+        std::getline(std::cin, linha);
+    }
+};
 
 ClientDataSet& contaAberta(TDM& dm, int codigo)
 {
@@ -111,8 +129,8 @@ std::function<QString()> operacao(TDM& dm, const QString& nome, const QStringLis
     }
     if (nome == QLatin1String("gerar")) {
         dm.SQLConnection1.conexao();
-        return [&dm, mes = a.at(0)] {
-            const ResultadoGeracao r = gerarDespesasDoMes(dm, mes);
+        return [&dm, mes = a.at(0), pausa = PausaNoMeio{a.value(1).toInt()}]() mutable {
+            const ResultadoGeracao r = gerarDespesasDoMes(dm, mes, std::ref(pausa));
             if (!r.falha.isEmpty())
                 throw ErroPrograma(r.falha);
             return QStringLiteral("geradas %1").arg(r.geradas);
@@ -120,9 +138,9 @@ std::function<QString()> operacao(TDM& dm, const QString& nome, const QStringLis
     }
     if (nome == QLatin1String("receber")) {
         dm.SQLConnection1.conexao();
-        return [&dm, mes = a.at(0)] {
+        return [&dm, mes = a.at(0), pausa = PausaNoMeio{a.value(1).toInt()}]() mutable {
             dm.CtaReceber.requery(dm.CtaReceber.commandText() + QStringLiteral(" and A.INFOR1 = '") + mes + QLatin1Char('\''));
-            const ResultadoPassagem r = AtualizarCartoesETotais(dm, QDate(2026, 12, 12));
+            const ResultadoPassagem r = AtualizarCartoesETotais(dm, QDate(2026, 12, 12), std::ref(pausa));
             if (!r.falhas.isEmpty())
                 throw ErroPrograma(r.falhas.join(QLatin1Char('\n')));
             return QStringLiteral("listadas %1").arg(dm.CtaReceber.recordCount());

@@ -2,9 +2,9 @@
 // the central server; then the server stopped or frozen in the middle of an operation. After each
 // case the whole database is checked with queries.
 #include "ConexaoFirebird.h"
-#include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "ServidorTeste.h"
+#include "VendasNoCartao.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -24,17 +24,9 @@ void executar(const QStringList& comandos)
         conexao->executar(c);
 }
 
-// The rows of a query, each as its values joined by '|'.
 QStringList consultar(const QString& sql)
 {
-    QStringList linhas;
-    for (const auto& l : ConexaoFirebird::anexar(parametrosPrincipal())->consultar(sql).linhas) {
-        QStringList valores;
-        for (const QVariant& v : l)
-            valores << (v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(false) : v.toString());
-        linhas << valores.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return linhas(*ConexaoFirebird::anexar(parametrosPrincipal()), sql);
 }
 
 QString umValor(const QString& sql)
@@ -98,27 +90,6 @@ QStringList correr(Estacoes& estacoes)
     return resultados;
 }
 
-QStringList formasDePagamento()
-{
-    return {QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (1, 'VISA 3', '30', 3, 4, 'S')"),
-            QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (2, 'VISA CREDITO', '30', 0, 3, 'S')")};
-}
-
-// Sales of station 01, keys and orders 1..n, in 03/2010: odd ones in three installments.
-QStringList vendas(int n)
-{
-    QStringList comandos = formasDePagamento();
-    for (int p = 1; p <= n; ++p)
-        comandos << QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) "
-                                   "values ('01', %1, '2010-03-01', 'Cliente %1', 'Pedido', 'Rita')").arg(p)
-                 << QStringLiteral("insert into PAGPEDID (CODPAGPED, ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC, INFOR1) "
-                                   "values (%1, '01', %1, '%2', 90, '2010-03-%3', '03/2010')")
-                        .arg(p)
-                        .arg(p % 2 ? QStringLiteral("VISA 3") : QStringLiteral("VISA CREDITO"))
-                        .arg(p % 28 + 1, 2, 10, QLatin1Char('0'));
-    return comandos;
-}
-
 QStringList plano(int n)
 {
     QStringList comandos;
@@ -129,17 +100,9 @@ QStringList plano(int n)
     return comandos;
 }
 
-// The sales whose card payments are not whole: a sale in installments must have its three
-// rows, each received, or be untouched (one row, not received); a single payment is received
-// once. Gives the sales that break this, and how.
 QStringList vendasIncoerentes()
 {
-    return consultar(QStringLiteral(
-        "select ESTACAO, NPEDIDO, max(FORMAPAG), count(*), count(VALORPAGO), count(distinct coalesce(NUMPARCELAS, 0)) from PAGPEDID "
-        "group by ESTACAO, NPEDIDO having not ("
-        " (max(FORMAPAG) = 'VISA 3' and count(*) = 3 and count(VALORPAGO) = 3 and count(distinct NUMPARCELAS) = 3)"
-        " or (count(*) = 1 and count(VALORPAGO) = 1 and max(FORMAPAG) = 'VISA CREDITO')"
-        " or (count(*) = 1 and count(VALORPAGO) = 0))"));
+    return ::vendasIncoerentes(*ConexaoFirebird::anexar(parametrosPrincipal()));
 }
 
 } // namespace
@@ -293,7 +256,7 @@ void TesteEstacoes::geracaoSimultanea()
 
 void TesteEstacoes::recebimentoSimultaneo()
 {
-    executar(vendas(60));
+    executar(vendasNoCartao(60));
     Estacoes estacoes;
     for (int e = 0; e < 3; ++e)
         estacoes.push_back(std::make_unique<Estacao>(QStringList{"receber", "03/2010"}));
@@ -306,7 +269,7 @@ void TesteEstacoes::recebimentoSimultaneo()
 
 void TesteEstacoes::vendasDuranteAPassagem()
 {
-    executar(vendas(40));
+    executar(vendasNoCartao(40));
     Estacoes estacoes;
     estacoes.push_back(std::make_unique<Estacao>(QStringList{"vender", "1000", "80"}));
     for (int e = 0; e < 2; ++e)
@@ -335,15 +298,14 @@ void TesteEstacoes::servidorCaiNoMeio_data()
     QTest::addColumn<QString>("depois");
     QTest::addColumn<bool>("congelado");
 
-    // Each operation is held in its middle by a row another connection keeps: the generation
-    // reaches chart row 150 after making others, the pass reaches sale 21 after expanding others,
-    // the post waits for its payable. Then the server stops, or goes silent.
+    // Each operation is stopped in its middle, and then the server stops, or goes silent. The
+    // generation and the pass stop themselves at a progress report, after 100 chart rows made or
+    // 100 sales expanded, and go on once the server is down: a row held for them would be waited
+    // for only up to the lock bound, and a server slow to stop would find them done. A post has no
+    // middle but its wait for the payable another connection keeps.
     const QStringList geracao = plano(300);
-    const QString retemGeracao = QStringLiteral(
-        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, COMPETENCIA) values (99999, 150, 'Outra estação', '03/2024')");
     const QString contaGerada = QStringLiteral("select count(*), count(distinct CODPLANOCT) from CTAPAGAR where CODPLANOCT <> 0");
-    const QStringList recebimento = vendas(40);
-    const QString retemVenda = QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 21");
+    const QStringList recebimento = vendasNoCartao(120);
     const QString recebidas = QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID");
     const QStringList conta{QStringLiteral(
         "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, SITUACAO, COMPETENCIA) "
@@ -353,11 +315,11 @@ void TesteEstacoes::servidorCaiNoMeio_data()
 
     for (const bool congelado : {false, true}) {
         const char* falha = congelado ? "servidor congelado" : "servidor parado";
-        QTest::addRow("geração do mês, %s", falha) << geracao << retemGeracao << QStringList{"gerar", "03/2024"} << contaGerada
+        QTest::addRow("geração do mês, %s", falha) << geracao << QString() << QStringList{"gerar", "03/2024", "100"} << contaGerada
                                                   << "0|0" << "300|300" << congelado;
-        // The second run lists the month again: the 20 sales in installments have 60 rows then.
-        QTest::addRow("passagem dos cartões, %s", falha) << recebimento << retemVenda << QStringList{"receber", "03/2010"} << recebidas
-                                                       << "40|0" << "80|80" << congelado;
+        // The second run lists the month again: the 60 sales in installments have 180 rows then.
+        QTest::addRow("passagem dos cartões, %s", falha) << recebimento << QString() << QStringList{"receber", "03/2010", "100"} << recebidas
+                                                       << "120|0" << "240|240" << congelado;
         QTest::addRow("gravação de uma conta, %s", falha) << conta << retemConta << QStringList{"valor", "1", "15000"} << valorDaConta
                                                         << "100,00|" << "150,00|" << congelado;
     }
@@ -373,32 +335,42 @@ void TesteEstacoes::servidorCaiNoMeio()
     QFETCH(QString, depois);
     QFETCH(bool, congelado);
     executar(preparo);
-    // Rows wait up to 4 seconds; a silent server is given up after 5.
-    constexpr int Servidor = 5;
+    // A silent server is given up after 5 seconds, a row after 4. Stopping the server may take up
+    // to ten seconds (it is killed then): a post waiting for a row waits longer than that.
+    const int servidor = congelado ? 5 : 20;
+    const int bloqueio = congelado ? 4 : 15;
     Estacoes estacoes;
-    estacoes.push_back(std::make_unique<Estacao>(operacao, QStringLiteral("4,%1,3").arg(Servidor)));
+    estacoes.push_back(std::make_unique<Estacao>(operacao, QStringLiteral("%1,%2,3").arg(bloqueio).arg(servidor)));
     Estacao& estacao = *estacoes.front();
 
     std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
     auto retida = std::make_unique<TransacaoFirebird>(*outra);
-    retida->executar(retencao);
+    const bool pausa = retencao.isEmpty();
+    if (!pausa)
+        retida->executar(retencao);
 
     QCOMPARE(estacao.linha(), QStringLiteral("pronto"));
     estacao.largar();
-    QTest::qWait(1000);
-    QElapsedTimer tempo;
-    tempo.start();
+    if (pausa)
+        QCOMPARE(estacao.linha(), QStringLiteral("no meio"));
+    else
+        QTest::qWait(1000);
     if (congelado)
         ServidorTeste::congelar();
     else
         ServidorTeste::parar();
+    QElapsedTimer tempo;
+    tempo.start();
+    if (pausa)
+        estacao.largar();
     const QString erro = estacao.linha();
     const qint64 ate = tempo.elapsed();
-    const QString esperado = congelado ? QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos").arg(Servidor)
+    const QString esperado = congelado ? QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos").arg(servidor)
                                        : QStringLiteral("A conexão com o servidor do banco de dados caiu.");
     QVERIFY2(erro.startsWith(QLatin1String("erro: ")) && erro.contains(esperado), qPrintable(erro));
-    // Within the limits the station was given, with room for a loaded machine.
-    QVERIFY2(ate < (Servidor + 5) * 1000, qPrintable(QString::number(ate)));
+    // A stopped server is noticed at once, a silent one within the station's limit; with room for
+    // a loaded machine.
+    QVERIFY2(ate < ((congelado ? servidor : 0) + 5) * 1000, qPrintable(QString::number(ate)));
 
     // The server back: the other connection lets go of its row.
     if (congelado) {
