@@ -1,6 +1,7 @@
 // Several stations at once, each a process of its own, through the test run's server as through
 // the central server; then the server stopped or frozen in the middle of an operation. After each
 // case the whole database is checked with queries.
+#include "AmbienteTeste.h"
 #include "ConexaoFirebird.h"
 #include "ErroBanco.h"
 #include "ServidorTeste.h"
@@ -100,6 +101,14 @@ QStringList plano(int n)
     return comandos;
 }
 
+// The month as the sales program leaves it: its sales not yet stamped with their competência;
+// and the competência stored, for the receivables window to open on.
+QStringList mesPorAbrir(int vendas)
+{
+    return vendasNoCartao(vendas) << QStringLiteral("update PAGPEDID set INFOR1 = null")
+                                  << QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2010')");
+}
+
 QStringList vendasIncoerentes()
 {
     return ::vendasIncoerentes(*ConexaoFirebird::anexar(parametrosPrincipal()));
@@ -120,8 +129,15 @@ private slots:
     void geracaoSimultanea();
     void recebimentoSimultaneo();
     void vendasDuranteAPassagem();
+    void duasEstacoesAbremOMesmoMes();
+    void outraEstacaoSeguraOMes_data();
+    void outraEstacaoSeguraOMes();
     void servidorCaiNoMeio_data();
     void servidorCaiNoMeio();
+
+private:
+    // The stations' own files (a pass's list of sales left behind) go to a folder of the test's.
+    AmbienteTeste ambiente_;
 };
 
 void TesteEstacoes::init()
@@ -286,6 +302,101 @@ void TesteEstacoes::vendasDuranteAPassagem()
     QVERIFY(correr(depois).value(0).startsWith(QLatin1String("ok ")));
     QCOMPARE(vendasIncoerentes(), QStringList());
     QCOMPARE(consultar(QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID")), QStringList{QStringLiteral("320|320")});
+}
+
+void TesteEstacoes::duasEstacoesAbremOMesmoMes()
+{
+    // 200 sales as the sales program left them: both windows stamp the same rows at once, then
+    // pass the same sales, one waiting for the other.
+    const QString pagamentos = QStringLiteral("select count(*), count(VALORPAGO), sum(VALORPAGO), count(INFOR1) from PAGPEDID");
+    const QString linhasPorVenda = QStringLiteral(
+        "select LINHAS, count(*) from (select count(*) LINHAS from PAGPEDID group by ESTACAO, NPEDIDO) group by LINHAS");
+    for (int tentativa = 1; tentativa <= 10; ++tentativa) {
+        executar({QStringLiteral("delete from PAGPEDID"), QStringLiteral("delete from PEDIDOS"), QStringLiteral("delete from FORMASPG"),
+                  QStringLiteral("delete from DADOSCORR")});
+        executar(mesPorAbrir(200));
+        Estacoes estacoes;
+        for (int e = 0; e < 2; ++e)
+            estacoes.push_back(std::make_unique<Estacao>(QStringList{"abrir", "03/2010"}));
+        // Both windows open on the settled month: of its sales seven are paid within March.
+        const QStringList resultados = correr(estacoes);
+        QVERIFY2(resultados == QStringList(2, QStringLiteral("ok aberta, listadas 7")),
+                 qPrintable(QStringLiteral("tentativa %1: ").arg(tentativa) + resultados.join(QStringLiteral(" / "))));
+        // 100 sales in three installments of 28,80, 100 single payments of 87,30: each once.
+        QCOMPARE(vendasIncoerentes(), QStringList());
+        QCOMPARE(consultar(linhasPorVenda), (QStringList{"1|100", "3|100"}));
+        QCOMPARE(consultar(pagamentos), QStringList{"400|400|17370,00|400"});
+    }
+}
+
+void TesteEstacoes::outraEstacaoSeguraOMes_data()
+{
+    QTest::addColumn<bool>("carimbado");      // the month stamped before (by an earlier opening)
+    QTest::addColumn<QString>("retencao");    // what the other station holds, uncommitted
+    QTest::addColumn<bool>("soltaLogo");      // it commits a second later; else it holds on
+    QTest::addColumn<QString>("limites");
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("entao");       // rows, received, stamped, after the answer
+
+    const QString carimbo = QStringLiteral("update PAGPEDID set INFOR1 = '03/2010' where INFOR1 is null");
+    const QString vendaLiquidada = QStringLiteral(
+        "update PAGPEDID set VALORPAGO = 87.30, DATAPAGTO = '2010-04-20', INFOR1 = '04/2010' where CODPAGPED = 20");
+    const QString vendaSegura = QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 21");
+    const QString aberta = QStringLiteral("ok aberta, listadas 1");
+    const QString recusada = QStringLiteral("erro: Outra estação está processando as contas a receber deste mês. "
+                                            "Abra a janela de novo daqui a pouco.");
+
+    // The other station's stamp or pass commits within the bound: the window waits and opens on
+    // the settled month.
+    QTest::newRow("carimbo de outra estação, gravado logo") << false << carimbo << true << "10,15,5" << aberta << "80|80|80";
+    QTest::newRow("venda passada por outra estação, gravada logo") << true << vendaLiquidada << true << "10,15,5" << aberta << "80|80|80";
+    // Past the bound the window does not open. Stopped at its stamp, nothing changed; stopped at
+    // sale 21 (due on the 22nd), the 33 sales listed before it are stored whole and the 7 from it
+    // on are left to the other station.
+    QTest::newRow("carimbo de outra estação além do limite") << false << carimbo << false << "2,5,3" << recusada << "40|0|0";
+    QTest::newRow("venda segura por outra estação além do limite") << true << vendaSegura << false << "2,5,3" << recusada << "72|65|72";
+}
+
+void TesteEstacoes::outraEstacaoSeguraOMes()
+{
+    QFETCH(bool, carimbado);
+    QFETCH(QString, retencao);
+    QFETCH(bool, soltaLogo);
+    QFETCH(QString, limites);
+    QFETCH(QString, resposta);
+    QFETCH(QString, entao);
+    executar(mesPorAbrir(40));
+    if (carimbado)
+        executar({QStringLiteral("update PAGPEDID set INFOR1 = '03/2010'")});
+    Estacoes estacoes;
+    estacoes.push_back(std::make_unique<Estacao>(QStringList{"abrir", "03/2010"}, limites));
+    Estacao& estacao = *estacoes.front();
+    std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
+    TransacaoFirebird retida(*outra);
+    retida.executar(retencao);
+
+    QCOMPARE(estacao.linha(), QStringLiteral("pronto"));
+    QElapsedTimer tempo;
+    tempo.start();
+    estacao.largar();
+    if (soltaLogo) {
+        QTest::qWait(1000);
+        retida.commit();
+    }
+    QCOMPARE(estacao.linha(), resposta);
+    // It did wait for the other station.
+    QVERIFY2(tempo.elapsed() >= 900, qPrintable(QString::number(tempo.elapsed())));
+    if (!soltaLogo)
+        retida.rollback();
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    const QString pagamentos = QStringLiteral("select count(*), count(VALORPAGO), count(INFOR1) from PAGPEDID");
+    QCOMPARE(consultar(pagamentos), QStringList{entao});
+
+    // Opened again once the other station is done, the window finds the month settled.
+    estacao.largar();
+    QCOMPARE(estacao.linha(), QStringLiteral("ok aberta, listadas 1"));
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    QCOMPARE(consultar(pagamentos), QStringList{"80|80|80"});
 }
 
 void TesteEstacoes::servidorCaiNoMeio_data()

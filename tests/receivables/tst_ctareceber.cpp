@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "DBGrid.h"
 #include "JanelaTeste.h"
+#include "LimitesEspera.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
 #include "UnitCtaReceber.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,6 +115,7 @@ private slots:
     void quaisLinhasOPassePega_data();
     void quaisLinhasOPassePega();
     void parcelaQueFalhaDesfazAVenda();
+    void outraEstacaoSeguraUmaVendaDoFiltro();
     void reexpandirNaoDuplica();
     void chavesDasParcelas_data();
     void chavesDasParcelas();
@@ -245,6 +248,36 @@ void TesteCtaReceber::parcelaQueFalhaDesfazAVenda()
     QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("Pedido 01/345 (VISA 3): ")), qPrintable(j.dialogos.textos.at(0)));
     QVERIFY(j.dialogos.textos.at(0).contains(QStringLiteral("SEM_TERCEIRA")));
     QCOMPARE(j.coluna(4), QStringList{"VISA 3"});
+}
+
+// Past the lock bound a filter's pass stops at the sale another station holds: the window stays
+// on the list as stored and says so.
+void TesteCtaReceber::outraEstacaoSeguraUmaVendaDoFiltro()
+{
+    QStringList preparo;
+    for (int p = 1; p <= 6; ++p)
+        preparo << pedido(QStringLiteral("01"), p, QStringLiteral("Cliente %1").arg(p))
+                << pagamento(p, QStringLiteral("01"), p, QStringLiteral("VISA CREDITO"), QStringLiteral("100"),
+                             QStringLiteral("2010-03-0%1").arg(p), {"INFOR1='03/2010'"});
+    Janela j(preparo);
+    QVERIFY(j.ativa());
+    j.banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, INFOR1 = '03/2010'")});
+    const LimitesEspera antes = LimitesEspera::atuais();
+    LimitesEspera::definir({2, 5, 3});
+    const auto restaurar = qScopeGuard([&] { LimitesEspera::definir(antes); });
+    auto outra = j.banco.conectar();
+    TransacaoFirebird retida(*outra);
+    retida.executar(QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 4"));
+
+    j.janela->Mostraromsinteiro1->trigger();
+    QCOMPARE(j.dialogos.textos, QStringList{"Outra estação está processando as contas a receber deste mês. Mostre a lista de novo daqui a pouco."});
+    QVERIFY(j.janela->isVisible());
+    retida.rollback();
+    // The sales before the one held are stored; it and those after it are left to the other station.
+    QCOMPARE(j.noServidor(QStringLiteral("select CODPAGPED, VALORPAGO from PAGPEDID order by 1")),
+             (QStringList{"1|97,00", "2|97,00", "3|97,00", "4|", "5|", "6|"}));
+    // Listed: those left, and the sale paid within March.
+    QCOMPARE(j.coluna(0), (QStringList{"01/03/10", "04/03/10", "05/03/10", "06/03/10"}));
 }
 
 void TesteCtaReceber::reexpandirNaoDuplica()
