@@ -134,7 +134,11 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
             }
         } catch (const JaTomada&) {
         } catch (const ErroPrograma& erro) {
-            resultado.falhas << QStringLiteral("Pedido %1/%2 (%3): %4").arg(p.estacao).arg(p.pedido).arg(p.forma, erro.mensagem());
+            // What the user reads first, the server's own words after it.
+            const QString motivo = erro.detalhes().isEmpty() ? erro.mensagem() : erro.mensagem() + QLatin1Char('\n') + erro.detalhes();
+            resultado.falhas.append({p.estacao, p.pedido, p.forma, liquidacao.parcelada, motivo});
+            if (!unidade.podeGravar())
+                break;  // the commit below says why nothing of the pass was stored
         }
     }
     unidade.commit();

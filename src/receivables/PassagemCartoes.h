@@ -2,7 +2,8 @@
 #include "Dinheiro.h"
 
 #include <QDate>
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -23,10 +24,21 @@ enum class RecebidosAte { Sempre, AntesDeHoje };
 
 TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, const QDate& hoje);
 
+// A card sale the pass could not settle (a single payment) or expand into installments: it stays
+// as it was, for the next pass.
+struct VendaNaoProcessada
+{
+    QString estacao;
+    int pedido = 0;
+    QString forma;
+    bool parcelada = false;
+    QString motivo;  // the error: what the user reads on its first line, the server's own words after
+};
+
 struct ResultadoPassagem
 {
-    TotaisReceber totais;   // of the rows listed when the pass began, as they were then
-    QStringList falhas;     // sales that could not be expanded, and why
+    TotaisReceber totais;  // of the rows listed when the pass began, as they were then
+    QList<VendaNaoProcessada> falhas;
     // The pass stopped at a sale another station kept past the lock bound: that station is
     // processing the month, and the sales after it were left to it.
     bool outraEstacaoProcessando = false;

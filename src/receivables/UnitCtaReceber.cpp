@@ -1,5 +1,6 @@
 #include "UnitCtaReceber.h"
 
+#include "AvisoPassagem.h"
 #include "Competencias.h"
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -269,8 +271,7 @@ bool TFormCtaReceber::passarCartoes()
     }
     mostrarTotais(resultado.totais);
     if (!resultado.falhas.isEmpty())
-        Dialogos::atual().mensagem(QStringLiteral("Estas vendas não puderam ser expandidas em parcelas e ficaram como estavam:\n")
-                                   + resultado.falhas.join(QLatin1Char('\n')));
+        Dialogos::atual().mensagem(avisoDeVendasNaoProcessadas(resultado.falhas, QDateTime::currentDateTime()));
     return !resultado.outraEstacaoProcessando;
 }
 

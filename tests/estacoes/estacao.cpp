@@ -20,6 +20,7 @@
 //                            does (the month stamped, listed, passed, listed again): "ok aberta,
 //                            listadas N" and what the window said, or the message that kept it shut
 //   vender PRIMEIRO N        a sales station: N orders, each with a card payment, from key PRIMEIRO
+#include "AvisoPassagem.h"
 #include "ConexaoFirebird.h"
 #include "DialogosGravados.h"
 #include "Dinheiro.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 #include <QTimer>
 
@@ -149,7 +151,7 @@ std::function<QString()> operacao(TDM& dm, const QString& nome, const QStringLis
             dm.CtaReceber.requery(dm.CtaReceber.commandText() + QStringLiteral(" and A.INFOR1 = '") + mes + QLatin1Char('\''));
             const ResultadoPassagem r = AtualizarCartoesETotais(dm, QDate(2026, 12, 12), std::ref(pausa));
             if (!r.falhas.isEmpty())
-                throw ErroPrograma(r.falhas.join(QLatin1Char('\n')));
+                throw ErroPrograma(avisoDeVendasNaoProcessadas(r.falhas, QDateTime::currentDateTime()));
             if (r.outraEstacaoProcessando)
                 throw ErroPrograma(QStringLiteral("outra estação processando o mês"));
             return QStringLiteral("listadas %1").arg(dm.CtaReceber.recordCount());
