@@ -306,8 +306,9 @@ void TesteEstacoes::vendasDuranteAPassagem()
 
 void TesteEstacoes::duasEstacoesAbremOMesmoMes()
 {
-    // 200 sales as the sales program left them: both windows stamp the same rows at once, then
-    // pass the same sales, one waiting for the other.
+    // 200 sales as the sales program left them. A third connection holds their rows while both
+    // stations start, then lets go: both windows stamp the same rows at the same moment, then pass
+    // the same sales, one waiting for the other.
     const QString pagamentos = QStringLiteral("select count(*), count(VALORPAGO), sum(VALORPAGO), count(INFOR1) from PAGPEDID");
     const QString linhasPorVenda = QStringLiteral(
         "select LINHAS, count(*) from (select count(*) LINHAS from PAGPEDID group by ESTACAO, NPEDIDO) group by LINHAS");
@@ -318,8 +319,19 @@ void TesteEstacoes::duasEstacoesAbremOMesmoMes()
         Estacoes estacoes;
         for (int e = 0; e < 2; ++e)
             estacoes.push_back(std::make_unique<Estacao>(QStringList{"abrir", "03/2010"}));
+        std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
+        TransacaoFirebird retida(*outra);
+        retida.executar(QStringLiteral("update PAGPEDID set OBS = null"));
+        for (auto& e : estacoes)
+            QCOMPARE(e->linha(), QStringLiteral("pronto"));
+        for (auto& e : estacoes)
+            e->largar();
+        QTest::qWait(500);
+        retida.rollback();
+        QStringList resultados;
+        for (auto& e : estacoes)
+            resultados << e->linha();
         // Both windows open on the settled month: of its sales seven are paid within March.
-        const QStringList resultados = correr(estacoes);
         QVERIFY2(resultados == QStringList(2, QStringLiteral("ok aberta, listadas 7")),
                  qPrintable(QStringLiteral("tentativa %1: ").arg(tentativa) + resultados.join(QStringLiteral(" / "))));
         // 100 sales in three installments of 28,80, 100 single payments of 87,30: each once.
