@@ -44,6 +44,9 @@ public:
 
     // Refused when a failed group could not be undone, with the reason.
     void commit();
+    // False once a failed group could not be undone (the transaction is lost: a full disk, a
+    // dropped connection): nothing the unit does after can be kept.
+    bool podeGravar() const { return !falhaAoDesfazer_; }
 
 private:
     QString abrirPontoDeSalvamento();

@@ -2,15 +2,12 @@
 
 #include "Cartoes.h"
 #include "Chaves.h"
+#include "ErroPrograma.h"
+#include "EsperaOutraEstacao.h"
 #include "FormasPagamento.h"
-#include "ErroBanco.h"
 #include "UDM.h"
 
-
-#include <firebird/Interface.h>
-
 #include <limits>
-
 
 namespace {
 
@@ -30,12 +27,6 @@ struct Pagamento
 struct JaTomada
 {
 };
-
-bool emUsoPorOutraEstacao(const ErroBanco& erro)
-{
-    const qint64 c = erro.codigo();
-    return c == isc_deadlock || c == isc_update_conflict || c == isc_lock_conflict || c == isc_lock_timeout;
-}
 
 } // namespace
 
@@ -117,28 +108,37 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         if (liquidacao.recebimentos.isEmpty() || (liquidacao.parcelada && p.parcela >= 2))
             continue;
         try {
-            unidade.emPontoDeSalvamento([&] {
-                const Recebimento& primeiro = liquidacao.recebimentos.first();
-                ComandoFirebird& reivindicar = liquidacao.parcelada ? primeiraParcela : liquidar;
-                if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
-                    throw JaTomada();
-                const QList<QVariant> venda{p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento};
-                for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
-                    // Expanded before (a settlement undone by hand): nothing twice.
-                    const QList<QVariant> contagem = parcelasNaVenda.consultar(venda + QList<QVariant>{parcela.parcela} + venda).linhas.at(0);
-                    if (contagem.at(0).toInt() >= contagem.at(1).toInt())
-                        continue;
-                    inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
-                                      QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data), chaveDaParcela(p, parcela.parcela),
-                                      p.vencimento});
-                }
+            // A sale another station let go of is read again; one it keeps past the bound is its.
+            const bool feita = repetirEnquantoOutraEstacaoGrava([&] {
+                unidade.emPontoDeSalvamento([&] {
+                    const Recebimento& primeiro = liquidacao.recebimentos.first();
+                    ComandoFirebird& reivindicar = liquidacao.parcelada ? primeiraParcela : liquidar;
+                    if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
+                        throw JaTomada();
+                    const QList<QVariant> venda{p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento};
+                    for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
+                        // Expanded before (a settlement undone by hand): nothing twice.
+                        const QList<QVariant> contagem =
+                            parcelasNaVenda.consultar(venda + QList<QVariant>{parcela.parcela} + venda).linhas.at(0);
+                        if (contagem.at(0).toInt() >= contagem.at(1).toInt())
+                            continue;
+                        inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
+                                          QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data),
+                                          chaveDaParcela(p, parcela.parcela), p.vencimento});
+                    }
+                });
             });
+            if (!feita) {
+                resultado.outraEstacaoProcessando = true;
+                break;
+            }
         } catch (const JaTomada&) {
         } catch (const ErroPrograma& erro) {
-            const auto* doBanco = dynamic_cast<const ErroBanco*>(&erro);
-            if (doBanco && emUsoPorOutraEstacao(*doBanco))
-                continue;
-            resultado.falhas << QStringLiteral("Pedido %1/%2 (%3): %4").arg(p.estacao).arg(p.pedido).arg(p.forma, erro.mensagem());
+            // What the user reads first, the server's own words after it.
+            const QString motivo = erro.detalhes().isEmpty() ? erro.mensagem() : erro.mensagem() + QLatin1Char('\n') + erro.detalhes();
+            resultado.falhas.append({p.estacao, p.pedido, p.forma, liquidacao.parcelada, motivo});
+            if (!unidade.podeGravar())
+                break;  // the commit below says why nothing of the pass was stored
         }
     }
     unidade.commit();

@@ -2,7 +2,8 @@
 #include "Dinheiro.h"
 
 #include <QDate>
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -23,17 +24,31 @@ enum class RecebidosAte { Sempre, AntesDeHoje };
 
 TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, const QDate& hoje);
 
+// A card sale the pass could not settle (a single payment) or expand into installments: it stays
+// as it was, for the next pass.
+struct VendaNaoProcessada
+{
+    QString estacao;
+    int pedido = 0;
+    QString forma;
+    bool parcelada = false;
+    QString motivo;  // the error: what the user reads on its first line, the server's own words after
+};
+
 struct ResultadoPassagem
 {
-    TotaisReceber totais;   // of the rows listed when the pass began, as they were then
-    QStringList falhas;     // sales that could not be expanded, and why
+    TotaisReceber totais;  // of the rows listed when the pass began, as they were then
+    QList<VendaNaoProcessada> falhas;
+    // The pass stopped at a sale another station kept past the lock bound: that station is
+    // processing the month, and the sales after it were left to it.
+    bool outraEstacaoProcessando = false;
 };
 
 // The card pass over the receivables listed in CtaReceber. Card payments of forms settled
 // automatically and not yet received are settled net of the acquirer's fee on the acquirer's
 // date, and installment sales are split into one row per installment. Each sale is claimed on
 // the server first (still not received) and done whole or not at all, in one unit of work; a
-// sale another station has claimed is left to it. The list is then read again once, on its
-// first row.
+// sale another station has claimed is left to it. A sale another station holds is waited for up to
+// the lock bound; past it the pass stops there. The list is then read again once, on its first row.
 // progresso, when given, hears how many of the rows have been seen.
 ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std::function<void(int feitos, int total)>& progresso = {});

@@ -1,9 +1,11 @@
 #include "UnitCtaReceber.h"
 
+#include "AvisoPassagem.h"
 #include "Competencias.h"
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "Dialogos.h"
+#include "EsperaOutraEstacao.h"
 #include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "Progresso.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +36,7 @@ const QString CamposCtaReceber = QStringLiteral(
 namespace {
 
 const QString OrdemPadrao = QStringLiteral(" order by DATAVENC, A.ESTACAO, A.NPEDIDO");
+const QString OutraEstacaoProcessando = QStringLiteral("Outra estação está processando as contas a receber deste mês. ");
 constexpr int ColunaValorPago = 3;
 
 QLineEdit* total(QWidget* pai, const char* nome)
@@ -52,20 +56,24 @@ QString doMes(const QString& resto)
 }
 
 // Every payment row whose settlement date, or due date when it has none, falls in the month
-// is marked as belonging to it. Date ranges the indexes serve; a row already marked is left alone.
-void carimbarMes(TDM& dm, const QString& competencia)
+// is marked as belonging to it. Date ranges the indexes serve; a row already marked is left alone,
+// so a month another station has just stamped (or is settling) is not touched again. False when
+// another station kept rows of the month past the lock bound.
+bool carimbarMes(TDM& dm, const QString& competencia)
 {
     const QDate inicio = primeiroDiaDaCompetencia(competencia);
     if (!inicio.isValid())
-        return;
+        return true;
     const QDate fim = inicio.addMonths(1);
-    UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
-    unidade.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO >= ? and DATAPAGTO < ? and INFOR1 is distinct from ?"),
-                     {competencia, inicio, fim, competencia});
-    unidade.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO is null and DATAVENC >= ? and DATAVENC < ? "
-                                    "and INFOR1 is distinct from ?"),
-                     {competencia, inicio, fim, competencia});
-    unidade.commit();
+    return repetirEnquantoOutraEstacaoGrava([&] {
+        UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
+        unidade.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO >= ? and DATAPAGTO < ? and INFOR1 is distinct from ?"),
+                         {competencia, inicio, fim, competencia});
+        unidade.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO is null and DATAVENC >= ? and DATAVENC < ? "
+                                        "and INFOR1 is distinct from ?"),
+                         {competencia, inicio, fim, competencia});
+        unidade.commit();
+    });
 }
 
 } // namespace
@@ -136,7 +144,7 @@ void TFormCtaReceber::criarControles()
              [this] { filtrarPor(QStringLiteral("FORMAPAG"), QStringLiteral(" and FORMAPAG = ")); });
     Mostraromsinteiro1 = item("Mostraromsinteiro1", QStringLiteral("Mostrar todos os dados da competência corrente"), [this] {
         listar(doMes(OrdemPadrao));
-        passarCartoes();
+        passarCartoesNaLista();
     });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(ponto)); });
@@ -199,7 +207,10 @@ void TFormCtaReceber::criarControles()
 
 void TFormCtaReceber::FormCreate()
 {
-    carimbarMes(*DM, Competencia.texto().left(7));
+    if (!carimbarMes(*DM, Competencia.texto().left(7))) {
+        desistirDeAbrir();
+        return;
+    }
     {
         const FecharAoSair fechar(DM->DadosCorr);
         DM->DadosCorr.open();
@@ -208,9 +219,27 @@ void TFormCtaReceber::FormCreate()
     LabelCompetencia->setText(Competencia);
     resize(1153, 687);
     listar(doMes(OrdemPadrao));
-    passarCartoes();
+    if (!passarCartoes()) {
+        desistirDeAbrir();
+        return;
+    }
     // The list as the pass left it: rows it moved to another month drop out.
     listar(doMes(OrdemPadrao));
+}
+
+// Another station is settling the month's card sales: a list shown now would change under the
+// user's eyes and the other station's rows could not be edited, so the window does not open and
+// the user opens it again once that station is done (and finds the month settled).
+void TFormCtaReceber::desistirDeAbrir()
+{
+    DM->CtaReceber.close();
+    aberturaRecusada_ = true;
+    Dialogos::atual().mensagem(OutraEstacaoProcessando + QStringLiteral("Abra a janela de novo daqui a pouco."));
+}
+
+int TFormCtaReceber::exec()
+{
+    return aberturaRecusada_ ? QDialog::Rejected : JanelaDeNegocio::exec();
 }
 
 void TFormCtaReceber::FormActivate()
@@ -229,7 +258,7 @@ void TFormCtaReceber::listar(const QString& condicao)
                            + condicao);
 }
 
-void TFormCtaReceber::passarCartoes()
+bool TFormCtaReceber::passarCartoes()
 {
     ResultadoPassagem resultado;
     {
@@ -238,8 +267,15 @@ void TFormCtaReceber::passarCartoes()
     }
     mostrarTotais(resultado.totais);
     if (!resultado.falhas.isEmpty())
-        Dialogos::atual().mensagem(QStringLiteral("Estas vendas não puderam ser expandidas em parcelas e ficaram como estavam:\n")
-                                   + resultado.falhas.join(QLatin1Char('\n')));
+        Dialogos::atual().mensagem(avisoDeVendasNaoProcessadas(resultado.falhas, QDateTime::currentDateTime()));
+    return !resultado.outraEstacaoProcessando;
+}
+
+// After a filter the window stays: the list shows what is stored.
+void TFormCtaReceber::passarCartoesNaLista()
+{
+    if (!passarCartoes())
+        Dialogos::atual().mensagem(OutraEstacaoProcessando + QStringLiteral("Mostre a lista de novo daqui a pouco."));
 }
 
 void TFormCtaReceber::mostrarTotais(const TotaisReceber& totais)
@@ -300,7 +336,7 @@ void TFormCtaReceber::Mostrarsomenteodiaselecionado1Click()
         return;
     // Every receivable due that day, whatever its competência.
     listar(QStringLiteral("DATAVENC = '") + dia.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'') + OrdemPadrao);
-    passarCartoes();
+    passarCartoesNaLista();
 }
 
 // The competência's receivables with the current row's attendant or payment form; an empty one
@@ -312,7 +348,7 @@ void TFormCtaReceber::filtrarPor(const QString& campo, const QString& condicao)
         return;
     const QString valor = lista.value(campo).toString();
     listar(doMes(condicao + entreAspas(valor) + OrdemPadrao));
-    passarCartoes();
+    passarCartoesNaLista();
 }
 
 // Closing stores the row being edited; a change the server refuses is shown and the window stays

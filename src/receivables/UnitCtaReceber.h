@@ -55,6 +55,9 @@ public:
     QAction* MostrarsomenteaFdePagtoselecionada1 = nullptr;
     QAction* Mostraromsinteiro1 = nullptr;
 
+    // Shows the window, unless its opening gave up (another station is processing the month).
+    int exec() override;
+
 protected:
     void FormActivate() override;
     bool FormClose() override;
@@ -65,13 +68,18 @@ private:
     void RvSystem1Print(ReportCanvas& canvas);
     void FormCreate();
     void listar(const QString& condicao);
-    void passarCartoes();
+    // False when another station is processing the month and the pass left the rest to it.
+    bool passarCartoes();
+    void passarCartoesNaLista();
+    void desistirDeAbrir();
     void mostrarTotais(const TotaisReceber& totais);
     void deslocarMes(int passo);
     void Quitarestadespesa1Click();
     void Cancelarquitaodestadespesa1Click();
     void Mostrarsomenteodiaselecionado1Click();
     void filtrarPor(const QString& campo, const QString& condicao);
+
+    bool aberturaRecusada_ = false;
 };
 
 // The column list of every receivables statement.

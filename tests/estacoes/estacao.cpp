@@ -11,21 +11,32 @@
 //   contas N PREFIXO MES     inserts N manual payables of the competência through the payables dataset
 //   quitar CODIGO            settles the payable as the payables window does
 //   valor CODIGO VALOR       edits the payable's value (VALOR in cents)
-//   gerar MES                the monthly generation of the competência
-//   receber MES              lists the receivables of the competência and runs the card pass
+//   gerar MES [PAUSA]        the monthly generation of the competência
+//   receber MES [PAUSA]      lists the receivables of the competência and runs the card pass
+//   With PAUSA the first run stops at the operation's progress report after PAUSA items (the
+//   generation reports every 20 chart rows, the pass every 50 sales), says "no meio" and goes on
+//   at the next line.
+//   abrir MES                opens the receivables window on the competência as the main window
+//                            does (the month stamped, listed, passed, listed again): "ok aberta,
+//                            listadas N" and what the window said, or the message that kept it shut
 //   vender PRIMEIRO N        a sales station: N orders, each with a card payment, from key PRIMEIRO
+#include "AvisoPassagem.h"
 #include "ConexaoFirebird.h"
+#include "DialogosGravados.h"
 #include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "GeracaoMensal.h"
 #include "LimitesEspera.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
+#include "UnitCtaReceber.h"
 #include "ValoresGlobais.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <iostream>
@@ -33,16 +44,32 @@
 
 namespace {
 
+// One line, whatever the text holds.
 void dizer(const QString& texto)
 {
-    std::cout << texto.toStdString() << std::endl;
+    std::cout << QString(texto).replace(QLatin1Char('\n'), QLatin1String(" | ")).toStdString() << std::endl;
 }
 
 // The message the user would see, on one line.
 void dizerErro(const ErroPrograma& erro)
 {
-    dizer(QStringLiteral("erro: ") + QString(erro.mensagem()).replace(QLatin1Char('\n'), QLatin1String(" | ")));
+    dizer(QStringLiteral("erro: ") + erro.mensagem());
 }
+
+// Stops a run once, at the operation's first progress report after `apos` items (never without).
+struct PausaNoMeio
+{
+    int apos = 0;
+    void operator()(int feitos, int)
+    {
+        if (apos == 0 || feitos < apos)
+            return;
+        apos = 0;
+        dizer(QStringLiteral("no meio"));
+        std::string linha;
+        std::getline(std::cin, linha);
+    }
+};
 
 ClientDataSet& contaAberta(TDM& dm, int codigo)
 {
@@ -111,8 +138,8 @@ std::function<QString()> operacao(TDM& dm, const QString& nome, const QStringLis
     }
     if (nome == QLatin1String("gerar")) {
         dm.SQLConnection1.conexao();
-        return [&dm, mes = a.at(0)] {
-            const ResultadoGeracao r = gerarDespesasDoMes(dm, mes);
+        return [&dm, mes = a.at(0), pausa = PausaNoMeio{a.value(1).toInt()}]() mutable {
+            const ResultadoGeracao r = gerarDespesasDoMes(dm, mes, std::ref(pausa));
             if (!r.falha.isEmpty())
                 throw ErroPrograma(r.falha);
             return QStringLiteral("geradas %1").arg(r.geradas);
@@ -120,12 +147,35 @@ std::function<QString()> operacao(TDM& dm, const QString& nome, const QStringLis
     }
     if (nome == QLatin1String("receber")) {
         dm.SQLConnection1.conexao();
-        return [&dm, mes = a.at(0)] {
+        return [&dm, mes = a.at(0), pausa = PausaNoMeio{a.value(1).toInt()}]() mutable {
             dm.CtaReceber.requery(dm.CtaReceber.commandText() + QStringLiteral(" and A.INFOR1 = '") + mes + QLatin1Char('\''));
-            const ResultadoPassagem r = AtualizarCartoesETotais(dm, QDate(2026, 12, 12));
+            const ResultadoPassagem r = AtualizarCartoesETotais(dm, QDate(2026, 12, 12), std::ref(pausa));
             if (!r.falhas.isEmpty())
-                throw ErroPrograma(r.falhas.join(QLatin1Char('\n')));
+                throw ErroPrograma(avisoDeVendasNaoProcessadas(r.falhas, QDateTime::currentDateTime()));
+            if (r.outraEstacaoProcessando)
+                throw ErroPrograma(QStringLiteral("outra estação processando o mês"));
             return QStringLiteral("listadas %1").arg(dm.CtaReceber.recordCount());
+        };
+    }
+    if (nome == QLatin1String("abrir")) {
+        dm.SQLConnection1.conexao();
+        DM = &dm;
+        return [&dm, mes = a.at(0)] {
+            Competencia = mes;
+            const DialogosGravados dialogos;
+            TFormCtaReceber janela;
+            int listadas = -1;
+            // Runs only once the window is up; closed at once, as a user who only looks.
+            QTimer::singleShot(0, &janela, [&] {
+                if (janela.isVisible())
+                    listadas = dm.CtaReceber.recordCount();
+                janela.close();
+            });
+            janela.exec();
+            const QString ditos = dialogos.textos.join(QLatin1Char('\n'));
+            if (listadas < 0)
+                throw ErroPrograma(ditos);
+            return QStringLiteral("aberta, listadas %1").arg(listadas) + (ditos.isEmpty() ? QString() : QStringLiteral(", avisos: ") + ditos);
         };
     }
     if (nome == QLatin1String("vender")) {
@@ -152,7 +202,10 @@ std::function<QString()> operacao(TDM& dm, const QString& nome, const QStringLis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The receivables window is made offscreen, as in the tests.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
         std::cerr << "uso: estacao DATABASE BLOQUEIO,SERVIDOR,CONEXAO OPERACAO ARGUMENTOS..." << std::endl;

@@ -1,10 +1,11 @@
 // Several stations at once, each a process of its own, through the test run's server as through
 // the central server; then the server stopped or frozen in the middle of an operation. After each
 // case the whole database is checked with queries.
+#include "AmbienteTeste.h"
 #include "ConexaoFirebird.h"
-#include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "ServidorTeste.h"
+#include "VendasNoCartao.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -24,17 +25,9 @@ void executar(const QStringList& comandos)
         conexao->executar(c);
 }
 
-// The rows of a query, each as its values joined by '|'.
 QStringList consultar(const QString& sql)
 {
-    QStringList linhas;
-    for (const auto& l : ConexaoFirebird::anexar(parametrosPrincipal())->consultar(sql).linhas) {
-        QStringList valores;
-        for (const QVariant& v : l)
-            valores << (v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(false) : v.toString());
-        linhas << valores.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return linhas(*ConexaoFirebird::anexar(parametrosPrincipal()), sql);
 }
 
 QString umValor(const QString& sql)
@@ -98,27 +91,6 @@ QStringList correr(Estacoes& estacoes)
     return resultados;
 }
 
-QStringList formasDePagamento()
-{
-    return {QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (1, 'VISA 3', '30', 3, 4, 'S')"),
-            QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (2, 'VISA CREDITO', '30', 0, 3, 'S')")};
-}
-
-// Sales of station 01, keys and orders 1..n, in 03/2010: odd ones in three installments.
-QStringList vendas(int n)
-{
-    QStringList comandos = formasDePagamento();
-    for (int p = 1; p <= n; ++p)
-        comandos << QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) "
-                                   "values ('01', %1, '2010-03-01', 'Cliente %1', 'Pedido', 'Rita')").arg(p)
-                 << QStringLiteral("insert into PAGPEDID (CODPAGPED, ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC, INFOR1) "
-                                   "values (%1, '01', %1, '%2', 90, '2010-03-%3', '03/2010')")
-                        .arg(p)
-                        .arg(p % 2 ? QStringLiteral("VISA 3") : QStringLiteral("VISA CREDITO"))
-                        .arg(p % 28 + 1, 2, 10, QLatin1Char('0'));
-    return comandos;
-}
-
 QStringList plano(int n)
 {
     QStringList comandos;
@@ -129,17 +101,17 @@ QStringList plano(int n)
     return comandos;
 }
 
-// The sales whose card payments are not whole: a sale in installments must have its three
-// rows, each received, or be untouched (one row, not received); a single payment is received
-// once. Gives the sales that break this, and how.
+// The month as the sales program leaves it: its sales not yet stamped with their competência;
+// and the competência stored, for the receivables window to open on.
+QStringList mesPorAbrir(int vendas)
+{
+    return vendasNoCartao(vendas) << QStringLiteral("update PAGPEDID set INFOR1 = null")
+                                  << QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2010')");
+}
+
 QStringList vendasIncoerentes()
 {
-    return consultar(QStringLiteral(
-        "select ESTACAO, NPEDIDO, max(FORMAPAG), count(*), count(VALORPAGO), count(distinct coalesce(NUMPARCELAS, 0)) from PAGPEDID "
-        "group by ESTACAO, NPEDIDO having not ("
-        " (max(FORMAPAG) = 'VISA 3' and count(*) = 3 and count(VALORPAGO) = 3 and count(distinct NUMPARCELAS) = 3)"
-        " or (count(*) = 1 and count(VALORPAGO) = 1 and max(FORMAPAG) = 'VISA CREDITO')"
-        " or (count(*) = 1 and count(VALORPAGO) = 0))"));
+    return ::vendasIncoerentes(*ConexaoFirebird::anexar(parametrosPrincipal()));
 }
 
 } // namespace
@@ -157,8 +129,15 @@ private slots:
     void geracaoSimultanea();
     void recebimentoSimultaneo();
     void vendasDuranteAPassagem();
+    void duasEstacoesAbremOMesmoMes();
+    void outraEstacaoSeguraOMes_data();
+    void outraEstacaoSeguraOMes();
     void servidorCaiNoMeio_data();
     void servidorCaiNoMeio();
+
+private:
+    // The stations' own files (a pass's list of sales left behind) go to a folder of the test's.
+    AmbienteTeste ambiente_;
 };
 
 void TesteEstacoes::init()
@@ -293,7 +272,7 @@ void TesteEstacoes::geracaoSimultanea()
 
 void TesteEstacoes::recebimentoSimultaneo()
 {
-    executar(vendas(60));
+    executar(vendasNoCartao(60));
     Estacoes estacoes;
     for (int e = 0; e < 3; ++e)
         estacoes.push_back(std::make_unique<Estacao>(QStringList{"receber", "03/2010"}));
@@ -306,7 +285,7 @@ void TesteEstacoes::recebimentoSimultaneo()
 
 void TesteEstacoes::vendasDuranteAPassagem()
 {
-    executar(vendas(40));
+    executar(vendasNoCartao(40));
     Estacoes estacoes;
     estacoes.push_back(std::make_unique<Estacao>(QStringList{"vender", "1000", "80"}));
     for (int e = 0; e < 2; ++e)
@@ -325,6 +304,113 @@ void TesteEstacoes::vendasDuranteAPassagem()
     QCOMPARE(consultar(QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID")), QStringList{QStringLiteral("320|320")});
 }
 
+void TesteEstacoes::duasEstacoesAbremOMesmoMes()
+{
+    // 200 sales as the sales program left them. A third connection holds their rows while both
+    // stations start, then lets go: both windows stamp the same rows at the same moment, then pass
+    // the same sales, one waiting for the other.
+    const QString pagamentos = QStringLiteral("select count(*), count(VALORPAGO), sum(VALORPAGO), count(INFOR1) from PAGPEDID");
+    const QString linhasPorVenda = QStringLiteral(
+        "select LINHAS, count(*) from (select count(*) LINHAS from PAGPEDID group by ESTACAO, NPEDIDO) group by LINHAS");
+    for (int tentativa = 1; tentativa <= 10; ++tentativa) {
+        executar({QStringLiteral("delete from PAGPEDID"), QStringLiteral("delete from PEDIDOS"), QStringLiteral("delete from FORMASPG"),
+                  QStringLiteral("delete from DADOSCORR")});
+        executar(mesPorAbrir(200));
+        Estacoes estacoes;
+        for (int e = 0; e < 2; ++e)
+            estacoes.push_back(std::make_unique<Estacao>(QStringList{"abrir", "03/2010"}));
+        std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
+        TransacaoFirebird retida(*outra);
+        retida.executar(QStringLiteral("update PAGPEDID set OBS = null"));
+        for (auto& e : estacoes)
+            QCOMPARE(e->linha(), QStringLiteral("pronto"));
+        for (auto& e : estacoes)
+            e->largar();
+        QTest::qWait(500);
+        retida.rollback();
+        QStringList resultados;
+        for (auto& e : estacoes)
+            resultados << e->linha();
+        // Both windows open on the settled month: of its sales seven are paid within March.
+        QVERIFY2(resultados == QStringList(2, QStringLiteral("ok aberta, listadas 7")),
+                 qPrintable(QStringLiteral("tentativa %1: ").arg(tentativa) + resultados.join(QStringLiteral(" / "))));
+        // 100 sales in three installments of 28,80, 100 single payments of 87,30: each once.
+        QCOMPARE(vendasIncoerentes(), QStringList());
+        QCOMPARE(consultar(linhasPorVenda), (QStringList{"1|100", "3|100"}));
+        QCOMPARE(consultar(pagamentos), QStringList{"400|400|17370,00|400"});
+    }
+}
+
+void TesteEstacoes::outraEstacaoSeguraOMes_data()
+{
+    QTest::addColumn<bool>("carimbado");      // the month stamped before (by an earlier opening)
+    QTest::addColumn<QString>("retencao");    // what the other station holds, uncommitted
+    QTest::addColumn<bool>("soltaLogo");      // it commits a second later; else it holds on
+    QTest::addColumn<QString>("limites");
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("entao");       // rows, received, stamped, after the answer
+
+    const QString carimbo = QStringLiteral("update PAGPEDID set INFOR1 = '03/2010' where INFOR1 is null");
+    const QString vendaLiquidada = QStringLiteral(
+        "update PAGPEDID set VALORPAGO = 87.30, DATAPAGTO = '2010-04-20', INFOR1 = '04/2010' where CODPAGPED = 20");
+    const QString vendaSegura = QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 21");
+    const QString aberta = QStringLiteral("ok aberta, listadas 1");
+    const QString recusada = QStringLiteral("erro: Outra estação está processando as contas a receber deste mês. "
+                                            "Abra a janela de novo daqui a pouco.");
+
+    // The other station's stamp or pass commits within the bound: the window waits and opens on
+    // the settled month.
+    QTest::newRow("carimbo de outra estação, gravado logo") << false << carimbo << true << "10,15,5" << aberta << "80|80|80";
+    QTest::newRow("venda passada por outra estação, gravada logo") << true << vendaLiquidada << true << "10,15,5" << aberta << "80|80|80";
+    // Past the bound the window does not open. Stopped at its stamp, nothing changed; stopped at
+    // sale 21 (due on the 22nd), the 33 sales listed before it are stored whole and the 7 from it
+    // on are left to the other station.
+    QTest::newRow("carimbo de outra estação além do limite") << false << carimbo << false << "2,5,3" << recusada << "40|0|0";
+    QTest::newRow("venda segura por outra estação além do limite") << true << vendaSegura << false << "2,5,3" << recusada << "72|65|72";
+}
+
+void TesteEstacoes::outraEstacaoSeguraOMes()
+{
+    QFETCH(bool, carimbado);
+    QFETCH(QString, retencao);
+    QFETCH(bool, soltaLogo);
+    QFETCH(QString, limites);
+    QFETCH(QString, resposta);
+    QFETCH(QString, entao);
+    executar(mesPorAbrir(40));
+    if (carimbado)
+        executar({QStringLiteral("update PAGPEDID set INFOR1 = '03/2010'")});
+    Estacoes estacoes;
+    estacoes.push_back(std::make_unique<Estacao>(QStringList{"abrir", "03/2010"}, limites));
+    Estacao& estacao = *estacoes.front();
+    std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
+    TransacaoFirebird retida(*outra);
+    retida.executar(retencao);
+
+    QCOMPARE(estacao.linha(), QStringLiteral("pronto"));
+    QElapsedTimer tempo;
+    tempo.start();
+    estacao.largar();
+    if (soltaLogo) {
+        QTest::qWait(1000);
+        retida.commit();
+    }
+    QCOMPARE(estacao.linha(), resposta);
+    // It did wait for the other station.
+    QVERIFY2(tempo.elapsed() >= 900, qPrintable(QString::number(tempo.elapsed())));
+    if (!soltaLogo)
+        retida.rollback();
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    const QString pagamentos = QStringLiteral("select count(*), count(VALORPAGO), count(INFOR1) from PAGPEDID");
+    QCOMPARE(consultar(pagamentos), QStringList{entao});
+
+    // Opened again once the other station is done, the window finds the month settled.
+    estacao.largar();
+    QCOMPARE(estacao.linha(), QStringLiteral("ok aberta, listadas 1"));
+    QCOMPARE(vendasIncoerentes(), QStringList());
+    QCOMPARE(consultar(pagamentos), QStringList{"80|80|80"});
+}
+
 void TesteEstacoes::servidorCaiNoMeio_data()
 {
     QTest::addColumn<QStringList>("preparo");
@@ -335,15 +421,14 @@ void TesteEstacoes::servidorCaiNoMeio_data()
     QTest::addColumn<QString>("depois");
     QTest::addColumn<bool>("congelado");
 
-    // Each operation is held in its middle by a row another connection keeps: the generation
-    // reaches chart row 150 after making others, the pass reaches sale 21 after expanding others,
-    // the post waits for its payable. Then the server stops, or goes silent.
+    // Each operation is stopped in its middle, and then the server stops, or goes silent. The
+    // generation and the pass stop themselves at a progress report, after 100 chart rows made or
+    // 100 sales expanded, and go on once the server is down: a row held for them would be waited
+    // for only up to the lock bound, and a server slow to stop would find them done. A post has no
+    // middle but its wait for the payable another connection keeps.
     const QStringList geracao = plano(300);
-    const QString retemGeracao = QStringLiteral(
-        "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, COMPETENCIA) values (99999, 150, 'Outra estação', '03/2024')");
     const QString contaGerada = QStringLiteral("select count(*), count(distinct CODPLANOCT) from CTAPAGAR where CODPLANOCT <> 0");
-    const QStringList recebimento = vendas(40);
-    const QString retemVenda = QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 21");
+    const QStringList recebimento = vendasNoCartao(120);
     const QString recebidas = QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID");
     const QStringList conta{QStringLiteral(
         "insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, SITUACAO, COMPETENCIA) "
@@ -353,11 +438,11 @@ void TesteEstacoes::servidorCaiNoMeio_data()
 
     for (const bool congelado : {false, true}) {
         const char* falha = congelado ? "servidor congelado" : "servidor parado";
-        QTest::addRow("geração do mês, %s", falha) << geracao << retemGeracao << QStringList{"gerar", "03/2024"} << contaGerada
+        QTest::addRow("geração do mês, %s", falha) << geracao << QString() << QStringList{"gerar", "03/2024", "100"} << contaGerada
                                                   << "0|0" << "300|300" << congelado;
-        // The second run lists the month again: the 20 sales in installments have 60 rows then.
-        QTest::addRow("passagem dos cartões, %s", falha) << recebimento << retemVenda << QStringList{"receber", "03/2010"} << recebidas
-                                                       << "40|0" << "80|80" << congelado;
+        // The second run lists the month again: the 60 sales in installments have 180 rows then.
+        QTest::addRow("passagem dos cartões, %s", falha) << recebimento << QString() << QStringList{"receber", "03/2010", "100"} << recebidas
+                                                       << "120|0" << "240|240" << congelado;
         QTest::addRow("gravação de uma conta, %s", falha) << conta << retemConta << QStringList{"valor", "1", "15000"} << valorDaConta
                                                         << "100,00|" << "150,00|" << congelado;
     }
@@ -373,32 +458,42 @@ void TesteEstacoes::servidorCaiNoMeio()
     QFETCH(QString, depois);
     QFETCH(bool, congelado);
     executar(preparo);
-    // Rows wait up to 4 seconds; a silent server is given up after 5.
-    constexpr int Servidor = 5;
+    // A silent server is given up after 5 seconds, a row after 4. Stopping the server may take up
+    // to ten seconds (it is killed then): a post waiting for a row waits longer than that.
+    const int servidor = congelado ? 5 : 20;
+    const int bloqueio = congelado ? 4 : 15;
     Estacoes estacoes;
-    estacoes.push_back(std::make_unique<Estacao>(operacao, QStringLiteral("4,%1,3").arg(Servidor)));
+    estacoes.push_back(std::make_unique<Estacao>(operacao, QStringLiteral("%1,%2,3").arg(bloqueio).arg(servidor)));
     Estacao& estacao = *estacoes.front();
 
     std::unique_ptr<ConexaoFirebird> outra = ConexaoFirebird::anexar(parametrosPrincipal());
     auto retida = std::make_unique<TransacaoFirebird>(*outra);
-    retida->executar(retencao);
+    const bool pausa = retencao.isEmpty();
+    if (!pausa)
+        retida->executar(retencao);
 
     QCOMPARE(estacao.linha(), QStringLiteral("pronto"));
     estacao.largar();
-    QTest::qWait(1000);
-    QElapsedTimer tempo;
-    tempo.start();
+    if (pausa)
+        QCOMPARE(estacao.linha(), QStringLiteral("no meio"));
+    else
+        QTest::qWait(1000);
     if (congelado)
         ServidorTeste::congelar();
     else
         ServidorTeste::parar();
+    QElapsedTimer tempo;
+    tempo.start();
+    if (pausa)
+        estacao.largar();
     const QString erro = estacao.linha();
     const qint64 ate = tempo.elapsed();
-    const QString esperado = congelado ? QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos").arg(Servidor)
+    const QString esperado = congelado ? QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos").arg(servidor)
                                        : QStringLiteral("A conexão com o servidor do banco de dados caiu.");
     QVERIFY2(erro.startsWith(QLatin1String("erro: ")) && erro.contains(esperado), qPrintable(erro));
-    // Within the limits the station was given, with room for a loaded machine.
-    QVERIFY2(ate < (Servidor + 5) * 1000, qPrintable(QString::number(ate)));
+    // A stopped server is noticed at once, a silent one within the station's limit; with room for
+    // a loaded machine.
+    QVERIFY2(ate < ((congelado ? servidor : 0) + 5) * 1000, qPrintable(QString::number(ate)));
 
     // The server back: the other connection lets go of its row.
     if (congelado) {

@@ -146,8 +146,8 @@ void passarMes(const BancoTeste& banco, const QDate& mes, const QDate& hoje)
     banco.ligar(dm);
     dm.CtaReceber.requery(dm.CtaReceber.commandText()
                           + QStringLiteral(" and A.DATAVENC >= '%1' and A.DATAVENC < '%2'").arg(dataSql(mes), dataSql(mes.addMonths(1))));
-    const QStringList falhas = AtualizarCartoesETotais(dm, hoje).falhas;
-    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    const QList<VendaNaoProcessada> falhas = AtualizarCartoesETotais(dm, hoje).falhas;
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.value(0).motivo));
 }
 
 } // namespace
@@ -243,7 +243,8 @@ void TesteFluxoCaixa::previsaoIgualAoQueOPasseGrava()
         TDM dm;
         banco.ligar(dm);
         dm.CtaReceber.open();
-        QCOMPARE(AtualizarCartoesETotais(dm, QDate(2026, 12, 12)).falhas, QStringList());
+        const QList<VendaNaoProcessada> falhas = AtualizarCartoesETotais(dm, QDate(2026, 12, 12)).falhas;
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.value(0).motivo));
     }
     QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
 

@@ -1,6 +1,9 @@
+#include "AmbienteTeste.h"
+#include "AvisoPassagem.h"
 #include "BancoTeste.h"
 #include "DBGrid.h"
 #include "JanelaTeste.h"
+#include "LimitesEspera.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
 #include "UnitCtaReceber.h"
@@ -9,6 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +25,8 @@
 
 #include <latch>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +122,10 @@ private slots:
     void quaisLinhasOPassePega_data();
     void quaisLinhasOPassePega();
     void parcelaQueFalhaDesfazAVenda();
+    void muitasVendasQueNaoPassam();
+    void avisoDasVendasQueNaoPassam_data();
+    void avisoDasVendasQueNaoPassam();
+    void outraEstacaoSeguraUmaVendaDoFiltro();
     void reexpandirNaoDuplica();
     void chavesDasParcelas_data();
     void chavesDasParcelas();
@@ -125,6 +138,10 @@ private slots:
     void passeContaSeuProgresso();
     void doisCartoesIguaisNoMesmoPedido();
     void parcelaDesfeitaNaoViraVenda();
+
+private:
+    // The lists of sales a pass leaves behind go to this user's data folder, not the machine's.
+    AmbienteTeste ambiente_;
 };
 
 void TesteCtaReceber::aberturaEAtivacao()
@@ -242,9 +259,161 @@ void TesteCtaReceber::parcelaQueFalhaDesfazAVenda()
     // The VISA 3 sale is as it was, its first row included; the other sale went through.
     QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00||||03/2010|15/03/2010", "2|VISA CREDITO|50,00||15/04/2010|48,50|04/2010|16/03/2010"}));
     QCOMPARE(j.dialogos.textos.size(), 1);
-    QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("Pedido 01/345 (VISA 3): ")), qPrintable(j.dialogos.textos.at(0)));
-    QVERIFY(j.dialogos.textos.at(0).contains(QStringLiteral("SEM_TERCEIRA")));
+    const QStringList aviso = j.dialogos.textos.at(0).split(QLatin1Char('\n'));
+    QCOMPARE(aviso.mid(0, 5), (QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
+                                           "- 1 venda parcelada não desdobrada em parcelas",
+                                           "Motivo: Operation violates CHECK constraint SEM_TERCEIRA on view or table PAGPEDID",
+                                           "As vendas:", "- Pedido 01/345 (VISA 3), venda parcelada"}));
     QCOMPARE(j.coluna(4), QStringList{"VISA 3"});
+}
+
+// Pass over 60 sales whose settlement the server refuses for 50 of them, for two reasons.
+void TesteCtaReceber::muitasVendasQueNaoPassam()
+{
+    QStringList preparo{QStringLiteral("alter table PAGPEDID add constraint DISCO_CHEIO check (VALORPAGO is null or NPEDIDO <= 10 or NPEDIDO > 50)"),
+                        QStringLiteral("alter table PAGPEDID add constraint OUTRO_MOTIVO check (VALORPAGO is null or NPEDIDO <= 50)")};
+    for (int p = 1; p <= 60; ++p)
+        preparo << pedido(QStringLiteral("01"), p, QStringLiteral("Cliente %1").arg(p))
+                << pagamento(p, QStringLiteral("01"), p, p % 2 ? QStringLiteral("VISA 3") : QStringLiteral("VISA CREDITO"), QStringLiteral("90"),
+                             QStringLiteral("2010-03-10"));
+    Janela j(preparo);
+    QVERIFY(j.ativa());
+
+    // What went through is stored whole; the rest is untouched.
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID where NPEDIDO <= 10")), QStringList{"20|20"});
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*), count(VALORPAGO) from PAGPEDID where NPEDIDO > 10")), QStringList{"50|0"});
+
+    // One short message: how many of each kind, why, the first few and where the rest are.
+    QCOMPARE(j.dialogos.textos.size(), 1);
+    const QStringList aviso = j.dialogos.textos.at(0).split(QLatin1Char('\n'));
+    const QString pasta = ambiente_.dadosUsuario() + QStringLiteral("/quintara/");
+    QCOMPARE(aviso.mid(0, aviso.size() - 1),
+             (QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
+                          "- 25 pagamentos à vista não liquidados",
+                          "- 25 vendas parceladas não desdobradas em parcelas",
+                          "Motivos:",
+                          "- Operation violates CHECK constraint DISCO_CHEIO on view or table PAGPEDID (40 vendas)",
+                          "- Operation violates CHECK constraint OUTRO_MOTIVO on view or table PAGPEDID (10 vendas)",
+                          "As primeiras:",
+                          "- Pedido 01/11 (VISA 3), venda parcelada",
+                          "- Pedido 01/12 (VISA CREDITO), pagamento à vista",
+                          "- Pedido 01/13 (VISA 3), venda parcelada",
+                          "- Pedido 01/14 (VISA CREDITO), pagamento à vista",
+                          "- Pedido 01/15 (VISA 3), venda parcelada",
+                          "- e mais 45"}));
+    const QRegularExpressionMatch arquivo =
+        QRegularExpression(QStringLiteral("^A lista completa, com o erro de cada venda, está em (.*)\\.$")).match(aviso.last());
+    QVERIFY2(arquivo.hasMatch() && arquivo.captured(1).startsWith(pasta + QStringLiteral("passagem-cartoes-")), qPrintable(aviso.last()));
+
+    // The file, readable by this user only, names every sale left with its whole error.
+    struct stat estado {};
+    QCOMPARE(::stat(QFile::encodeName(arquivo.captured(1)).constData(), &estado), 0);
+    QCOMPARE(estado.st_mode & 0777, 0600u);
+    QFile lista(arquivo.captured(1));
+    QVERIFY(lista.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(linhas.value(0).endsWith(QStringLiteral(". Vendas que ficaram como estavam: 50.")), qPrintable(linhas.value(0)));
+    QCOMPARE(linhas.size(), 51);
+    for (int p = 11; p <= 60; ++p) {
+        const QString inicio = QStringLiteral("Pedido 01/%1 (%2: Operation violates CHECK constraint %3 on view or table PAGPEDID | ")
+                                   .arg(p)
+                                   .arg(p % 2 ? QStringLiteral("VISA 3), venda parcelada") : QStringLiteral("VISA CREDITO), pagamento à vista"),
+                                        p <= 50 ? QStringLiteral("DISCO_CHEIO") : QStringLiteral("OUTRO_MOTIVO"));
+        QCOMPARE(linhas.filter(inicio).size(), 1);
+    }
+}
+
+void TesteCtaReceber::avisoDasVendasQueNaoPassam_data()
+{
+    QTest::addColumn<int>("aVista");
+    QTest::addColumn<QStringList>("motivos");  // one per sale, in order
+    QTest::addColumn<bool>("pastaGravavel");
+    QTest::addColumn<QStringList>("aviso");    // but its last line, the list's file
+
+    QTest::newRow("uma venda à vista") << 1 << QStringList{"Disco cheio.\nI/O error"} << true
+                                       << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
+                                                      "- 1 pagamento à vista não liquidado", "Motivo: Disco cheio.", "As vendas:",
+                                                      "- Pedido 01/1 (VISA CREDITO), pagamento à vista"};
+    // The three most frequent reasons are named, the others counted together.
+    QTest::newRow("cinco motivos") << 2 << QStringList{"A", "B", "A", "C", "B", "A", "D", "E"} << true
+                                   << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
+                                                  "- 2 pagamentos à vista não liquidados",
+                                                  "- 6 vendas parceladas não desdobradas em parcelas",
+                                                  "Motivos:", "- A (3 vendas)", "- B (2 vendas)", "- C (1 venda)", "- outros motivos (2 vendas)",
+                                                  "As primeiras:", "- Pedido 01/1 (VISA CREDITO), pagamento à vista",
+                                                  "- Pedido 01/2 (VISA CREDITO), pagamento à vista", "- Pedido 01/3 (VISA 3), venda parcelada",
+                                                  "- Pedido 01/4 (VISA 3), venda parcelada", "- Pedido 01/5 (VISA 3), venda parcelada", "- e mais 3"};
+    QTest::newRow("lista que não se grava") << 0 << QStringList{"Disco cheio."} << false
+                                            << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
+                                                           "- 1 venda parcelada não desdobrada em parcelas", "Motivo: Disco cheio.", "As vendas:",
+                                                           "- Pedido 01/1 (VISA 3), venda parcelada"};
+}
+
+void TesteCtaReceber::avisoDasVendasQueNaoPassam()
+{
+    QFETCH(int, aVista);
+    QFETCH(QStringList, motivos);
+    QFETCH(bool, pastaGravavel);
+    QFETCH(QStringList, aviso);
+    QList<VendaNaoProcessada> falhas;
+    for (int v = 0; v < motivos.size(); ++v)
+        falhas.append({QStringLiteral("01"), v + 1, v < aVista ? QStringLiteral("VISA CREDITO") : QStringLiteral("VISA 3"), v >= aVista, motivos.at(v)});
+    const QDateTime agora(QDate(2010, 3, 31), QTime(18, 5, 9));
+    const QString dados = ambiente_.dadosUsuario();
+    if (!pastaGravavel) {
+        // The data folder cannot be made: a file stands where it should be.
+        QDir().mkpath(QFileInfo(dados).path());
+        QFile(dados).open(QIODevice::WriteOnly);
+    }
+    const auto restaurar = qScopeGuard([&] {
+        QFile::remove(dados);
+        QDir(dados).removeRecursively();
+    });
+    const QString pasta = dados + QStringLiteral("/quintara/passagem-cartoes-20100331-180509");
+
+    const QStringList texto = avisoDeVendasNaoProcessadas(falhas, agora).split(QLatin1Char('\n'));
+    QCOMPARE(texto.mid(0, texto.size() - 1), aviso);
+    if (!pastaGravavel) {
+        QVERIFY2(texto.last().startsWith(QStringLiteral("A lista completa não pôde ser gravada em %1.txt: ").arg(pasta)), qPrintable(texto.last()));
+        return;
+    }
+    QCOMPARE(texto.last(), QStringLiteral("A lista completa, com o erro de cada venda, está em %1.txt.").arg(pasta));
+    // A second pass in the same second keeps the first list and writes beside it.
+    const QString outra = avisoDeVendasNaoProcessadas(falhas, agora).split(QLatin1Char('\n')).last();
+    QCOMPARE(outra, QStringLiteral("A lista completa, com o erro de cada venda, está em %1-2.txt.").arg(pasta));
+    QFile primeira(pasta + QStringLiteral(".txt"));
+    QVERIFY(primeira.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(primeira.readAll()).count(QStringLiteral("Pedido 01/")), motivos.size());
+}
+
+// Past the lock bound a filter's pass stops at the sale another station holds: the window stays
+// on the list as stored and says so.
+void TesteCtaReceber::outraEstacaoSeguraUmaVendaDoFiltro()
+{
+    QStringList preparo;
+    for (int p = 1; p <= 6; ++p)
+        preparo << pedido(QStringLiteral("01"), p, QStringLiteral("Cliente %1").arg(p))
+                << pagamento(p, QStringLiteral("01"), p, QStringLiteral("VISA CREDITO"), QStringLiteral("100"),
+                             QStringLiteral("2010-03-0%1").arg(p), {"INFOR1='03/2010'"});
+    Janela j(preparo);
+    QVERIFY(j.ativa());
+    j.banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, INFOR1 = '03/2010'")});
+    const LimitesEspera antes = LimitesEspera::atuais();
+    LimitesEspera::definir({2, 5, 3});
+    const auto restaurar = qScopeGuard([&] { LimitesEspera::definir(antes); });
+    auto outra = j.banco.conectar();
+    TransacaoFirebird retida(*outra);
+    retida.executar(QStringLiteral("update PAGPEDID set OBS = 'outra estação' where CODPAGPED = 4"));
+
+    j.janela->Mostraromsinteiro1->trigger();
+    QCOMPARE(j.dialogos.textos, QStringList{"Outra estação está processando as contas a receber deste mês. Mostre a lista de novo daqui a pouco."});
+    QVERIFY(j.janela->isVisible());
+    retida.rollback();
+    // The sales before the one held are stored; it and those after it are left to the other station.
+    QCOMPARE(j.noServidor(QStringLiteral("select CODPAGPED, VALORPAGO from PAGPEDID order by 1")),
+             (QStringList{"1|97,00", "2|97,00", "3|97,00", "4|", "5|", "6|"}));
+    // Listed: those left, and the sale paid within March.
+    QCOMPARE(j.coluna(0), (QStringList{"01/03/10", "04/03/10", "05/03/10", "06/03/10"}));
 }
 
 void TesteCtaReceber::reexpandirNaoDuplica()
@@ -302,7 +471,7 @@ void TesteCtaReceber::duasEstacoesAbrindoOMesmoMes()
     banco.executar(vendas);
     for (int rodada = 0; rodada < 3; ++rodada) {
         std::latch largada(2);
-        QStringList falhas[2];
+        QList<VendaNaoProcessada> falhas[2];
         auto estacao = [&](int e) {
             TDM dm;
             banco.ligar(dm);
@@ -314,7 +483,7 @@ void TesteCtaReceber::duasEstacoesAbrindoOMesmoMes()
         std::thread b(estacao, 1);
         a.join();
         b.join();
-        QCOMPARE(falhas[0] + falhas[1], QStringList());
+        QVERIFY2(falhas[0].isEmpty() && falhas[1].isEmpty(), qPrintable((falhas[0] + falhas[1]).value(0).motivo));
         auto conexao = banco.conectar();
         // 15 VISA 3 sales in three rows each, 15 single payments: every sale once.
         QCOMPARE(conexao->consultar(QStringLiteral("select count(*), count(distinct NPEDIDO || '/' || coalesce(NUMPARCELAS, 0)) from PAGPEDID"))
