@@ -21,6 +21,12 @@ QDate CalcularDataParcela(int dias, int k, const QDate& base)
     return QDate(mes.year(), mes.month(), std::min(primeira.day(), mes.daysInMonth()));
 }
 
+Dinheiro parteDaParcela(Dinheiro valor, Dinheiro taxa, int parcelas)
+{
+    // The fee is in hundredths of a percent: 1 - taxa/100 is (10000 - taxa) / 10000.
+    return valor.multiplicadoPor(10000 - taxa.centavos(), 10000 * static_cast<qint64>(parcelas));
+}
+
 Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, const TermosCartao& termos)
 {
     Liquidacao resultado;
@@ -34,8 +40,7 @@ Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, con
     const int parcelas = classe == ClasseForma::Parcelado ? termos.quantidadeParcelas : 1;
     if (parcelas <= 0)
         return resultado;
-    const Dinheiro liquido = valor.multiplicadoPor(10000 - termos.taxa.centavos(), 10000);
-    const Dinheiro parte = liquido.multiplicadoPor(1, parcelas);
+    const Dinheiro parte = parteDaParcela(valor, termos.taxa, parcelas);
     if (parte < Dinheiro::deCentavos(1))
         return resultado;
     resultado.parcelada = classe == ClasseForma::Parcelado;

@@ -44,11 +44,16 @@ struct Liquidacao
     QList<Recebimento> recebimentos;  // empty: the row stays as it is
 };
 
-// What the acquirer will pay for a card payment not yet received. The net amount is the gross
-// times (1 - fee/100), rounded half away from zero to the cent; each installment's share is the
-// net divided by the installments, rounded the same way. Nothing (the row is left as it is) when
-// the form is not a card form or not settled automatically, has no installments, the payment has
-// no due date, the days are not a whole number, or a share would be below one cent.
+// One installment's share of an amount: valor times (1 - taxa/100) divided by the installments,
+// worked out exactly and rounded half away from zero to the cent once, at the end. The shares are
+// not adjusted for the remainder (100,00 in three is 33,33 three times); a single payment is one
+// installment, its net amount. taxa is the fee in percent with two decimals.
+Dinheiro parteDaParcela(Dinheiro valor, Dinheiro taxa, int parcelas);
+
+// What the acquirer will pay for a card payment not yet received: the net amount of a single
+// payment, the shares of an installment sale (parteDaParcela). Nothing (the row is left as it is)
+// when the form is not a card form or not settled automatically, has no installments, the payment
+// has no due date, the days are not a whole number, or a share would be below one cent.
 Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, const TermosCartao& termos);
 
 // mm/yyyy of a date: the competência a payment belongs to.

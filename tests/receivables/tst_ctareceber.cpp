@@ -68,6 +68,7 @@ const QStringList Formas = {
     forma(3, QStringLiteral("VISA CREDITO"), QStringLiteral("30"), 0, QStringLiteral("3"), QStringLiteral("s")),
     forma(4, QStringLiteral("MASTER CREDITO"), QStringLiteral("30"), 0, QStringLiteral("3"), QStringLiteral("N")),
     forma(5, QStringLiteral("DINHEIRO"), QStringLiteral("0"), 0, QStringLiteral("0"), QStringLiteral("")),
+    forma(6, QStringLiteral("VISA 2"), QStringLiteral("30"), 2, QStringLiteral("3.99"), QStringLiteral("S")),
 };
 
 // The window opened on March 2010 by default, with the payment forms above in the table.
@@ -204,6 +205,13 @@ void TesteCtaReceber::vendasNoCartao_data()
         << QStringList{pedido(QStringLiteral("02"), 9, QStringLiteral("Beto")),
                        pagamento(5, QStringLiteral("02"), 9, QStringLiteral("MASTER D"), QStringLiteral("50"), QStringLiteral("2010-05-31"))}
         << "05/2010" << QStringList{"5|MASTER D|50,00||01/06/2010|49,00|06/2010|31/05/2010"} << 0;
+    // The share of the unrounded net: 98,77 x 0,9601 / 2 = 47,4145.
+    QTest::newRow("VISA 2 a 3,99%: 47,41 em abril e maio")
+        << QStringList{pedido(QStringLiteral("02"), 77, QStringLiteral("Caio")),
+                       pagamento(7, QStringLiteral("02"), 77, QStringLiteral("VISA 2"), QStringLiteral("98.77"), QStringLiteral("2010-03-15"))}
+        << "03/2010"
+        << QStringList{"7|VISA 2|98,77|1|14/04/2010|47,41|04/2010|15/03/2010", "2772|VISA 2|98,77|2|14/05/2010|47,41|05/2010|15/03/2010"}
+        << 0;
 }
 
 void TesteCtaReceber::vendasNoCartao()

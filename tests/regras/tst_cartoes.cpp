@@ -21,6 +21,8 @@ private slots:
     void classes();
     void datasDasParcelas_data();
     void datasDasParcelas();
+    void parteDaParcela_data();
+    void parteDaParcela();
     void liquidacao_data();
     void liquidacao();
 };
@@ -75,6 +77,36 @@ void TesteCartoes::datasDasParcelas()
         QCOMPARE(CalcularDataParcela(dias, k, base), datas.at(k - 1));
 }
 
+void TesteCartoes::parteDaParcela_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("taxa");
+    QTest::addColumn<int>("parcelas");
+    QTest::addColumn<QString>("parte");
+
+    // 98,77 x 0,9601 = 94,829077; / 2 = 47,4145385. Rounding the net first (94,83) gave 47,42.
+    QTest::newRow("98,77 a 3,99% em 2: o líquido não é arredondado antes") << "98,77" << "3,99" << 2 << "47,41";
+    QTest::newRow("300,00 a 4% em 3") << "300,00" << "4,00" << 3 << "96,00";
+    QTest::newRow("100,00 em 3: sem ajuste do resto") << "100,00" << "0,00" << 3 << "33,33";
+    QTest::newRow("200,00 em 3: meio centavo para cima") << "200,00" << "0,00" << 3 << "66,67";
+    QTest::newRow("0,05 em 2: metade exata para cima") << "0,05" << "0,00" << 2 << "0,03";
+    QTest::newRow("uma parcela: o líquido") << "10,01" << "2,50" << 1 << "9,76";
+    QTest::newRow("taxa negativa") << "100,00" << "-1,50" << 4 << "25,38";
+    QTest::newRow("valor negativo: arredonda para longe do zero") << "-98,77" << "3,99" << 2 << "-47,41";
+    QTest::newRow("-0,05 em 2") << "-0,05" << "0,00" << 2 << "-0,03";
+    QTest::newRow("o maior valor da coluna em 12") << "9.999.999.999.999,99" << "3,99" << 12 << "800.083.333.333,33";
+    QTest::newRow("taxa de 100%") << "50,00" << "100,00" << 2 << "0,00";
+}
+
+void TesteCartoes::parteDaParcela()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, taxa);
+    QFETCH(int, parcelas);
+    QFETCH(QString, parte);
+    QCOMPARE(::parteDaParcela(reais(qPrintable(valor)), reais(qPrintable(taxa)), parcelas).formatado(), parte);
+}
+
 void TesteCartoes::liquidacao_data()
 {
     QTest::addColumn<QString>("forma");
@@ -94,6 +126,8 @@ void TesteCartoes::liquidacao_data()
                                          << QStringList{"1 01/06/2010 49,00"};
     QTest::newRow("à vista ignora o número de parcelas") << "AMEX" << "10,00" << marco << "0" << 5 << "0" << "S" << false
                                                           << QStringList{"1 15/03/2010 10,00"};
+    QTest::newRow("98,77 a 3,99% em 2: 47,41 cada") << "VISA 2" << "98,77" << marco << "0" << 2 << "3,99" << "S" << true
+                                                    << QStringList{"1 15/03/2010 47,41", "2 15/04/2010 47,41"};
     QTest::newRow("100 em 3: 33,33 cada") << "VISA 3" << "100,00" << marco << "0" << 3 << "0" << "S" << true
                                           << QStringList{"1 15/03/2010 33,33", "2 15/04/2010 33,33", "3 15/05/2010 33,33"};
     QTest::newRow("líquido arredondado ao centavo") << "VISA C" << "10,01" << marco << "0" << 0 << "2,50" << "S" << false
