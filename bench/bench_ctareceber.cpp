@@ -89,7 +89,7 @@ void piso(ConexaoFirebird& conexao)
     for (const auto& l : cartoes.linhas) {
         const bool parcelada = l.at(2).toString() == QLatin1String("VISA 3");
         const TermosCartao termos{QStringLiteral("30"), parcelada ? 3 : 0, Dinheiro::deCentavos(parcelada ? 400 : 300), QStringLiteral("S")};
-        const Liquidacao li = liquidacaoDoCartao(l.at(2).toString(), l.at(3).value<Dinheiro>(), l.at(4).toDate(), termos);
+        const Liquidacao li = liquidacaoDoCartao(l.at(2).toString(), l.at(3).value<Dinheiro>(), l.at(4).toDate(), 0, termos);
         const Recebimento& primeiro = li.recebimentos.first();
         liquidar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), l.at(0)});
         for (const Recebimento& r : li.recebimentos.mid(1))

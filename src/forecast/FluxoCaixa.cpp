@@ -129,7 +129,7 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
                                QStringLiteral("forma de pagamento sem cadastro")});
             continue;
         }
-        const Liquidacao liquidacao = liquidacaoDoCartao(forma, valor, vencimento, *termo);
+        const Liquidacao liquidacao = liquidacaoDoCartao(forma, valor, vencimento, parcela, *termo);
         if (liquidacao.recebimentos.isEmpty()) {
             movimentos.append({Movimento::Tipo::AReceber, vencimento, descricaoDoPedido(l), forma, valor, QString()});
             continue;
@@ -137,15 +137,12 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
         const QList<QVariant> venda{l.at(0), l.at(1), l.at(3), l.at(4), l.at(7)};
         const int primeirasRecebidas = parcelas.value(chaveDaParcela(venda, 1)).recebidas;
         for (const Recebimento& r : liquidacao.recebimentos) {
-            if (liquidacao.parcelada) {
-                // An installment row of its own stands for that installment only; a sale's other
-                // installments come only where the pass will still write them.
-                if (parcela >= 2 ? r.parcela != parcela
-                                 : r.parcela >= 2 && parcelas.value(chaveDaParcela(venda, r.parcela)).linhas > primeirasRecebidas)
-                    continue;
-            }
+            // A sale's first row brings its other installments only where the pass will still
+            // write them; an installment row of its own brings only itself.
+            if (parcela <= 1 && r.parcela >= 2 && parcelas.value(chaveDaParcela(venda, r.parcela)).linhas > primeirasRecebidas)
+                continue;
             movimentos.append({chegada(r.data), r.data, descricaoDoPedido(l), forma, r.valor,
-                               liquidacao.parcelada ? QStringLiteral("parcela %1 de %2").arg(r.parcela).arg(liquidacao.recebimentos.size())
+                               liquidacao.parcelada ? QStringLiteral("parcela %1 de %2").arg(r.parcela).arg(termo->quantidadeParcelas)
                                                     : QString()});
         }
     }

@@ -103,16 +103,17 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         const TermosCartao* termo = termos.de(p.forma);
         if (!termo)
             continue;
-        const Liquidacao liquidacao = liquidacaoDoCartao(p.forma, p.valor, p.vencimento, *termo);
-        // An installment the pass wrote whose receipt was undone by hand is no sale of its own.
-        if (liquidacao.recebimentos.isEmpty() || (liquidacao.parcelada && p.parcela >= 2))
+        const Liquidacao liquidacao = liquidacaoDoCartao(p.forma, p.valor, p.vencimento, p.parcela, *termo);
+        if (liquidacao.recebimentos.isEmpty())
             continue;
         try {
             // A sale another station let go of is read again; one it keeps past the bound is its.
             const bool feita = repetirEnquantoOutraEstacaoGrava([&] {
                 unidade.emPontoDeSalvamento([&] {
+                    // A sale's first row, or a row standing for one installment of its own (a single
+                    // payment, or an installment whose receipt was undone by hand).
                     const Recebimento& primeiro = liquidacao.recebimentos.first();
-                    ComandoFirebird& reivindicar = liquidacao.parcelada ? primeiraParcela : liquidar;
+                    ComandoFirebird& reivindicar = liquidacao.parcelada && primeiro.parcela == 1 ? primeiraParcela : liquidar;
                     if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
                         throw JaTomada();
                     const QList<QVariant> venda{p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento};

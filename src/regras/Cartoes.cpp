@@ -27,7 +27,8 @@ Dinheiro parteDaParcela(Dinheiro valor, Dinheiro taxa, int parcelas)
     return valor.multiplicadoPor(10000 - taxa.centavos(), 10000 * static_cast<qint64>(parcelas));
 }
 
-Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, const TermosCartao& termos)
+Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, int parcelaDaLinha,
+                              const TermosCartao& termos)
 {
     Liquidacao resultado;
     const ClasseForma classe = classeDaForma(formaPagamento);
@@ -43,8 +44,12 @@ Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, con
     const Dinheiro parte = parteDaParcela(valor, termos.taxa, parcelas);
     if (parte < Dinheiro::deCentavos(1))
         return resultado;
-    resultado.parcelada = classe == ClasseForma::Parcelado;
-    for (int k = 1; k <= parcelas; ++k)
+    const bool parcelada = classe == ClasseForma::Parcelado;
+    const bool soEstaParcela = parcelada && parcelaDaLinha >= 2;
+    if (soEstaParcela && parcelaDaLinha > parcelas)
+        return resultado;
+    resultado.parcelada = parcelada;
+    for (int k = soEstaParcela ? parcelaDaLinha : 1; k <= (soEstaParcela ? parcelaDaLinha : parcelas); ++k)
         resultado.recebimentos.append({k, CalcularDataParcela(dias, k, vencimento), parte});
     return resultado;
 }

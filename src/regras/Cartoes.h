@@ -50,11 +50,15 @@ struct Liquidacao
 // installment, its net amount. taxa is the fee in percent with two decimals.
 Dinheiro parteDaParcela(Dinheiro valor, Dinheiro taxa, int parcelas);
 
-// What the acquirer will pay for a card payment not yet received: the net amount of a single
-// payment, the shares of an installment sale (parteDaParcela). Nothing (the row is left as it is)
-// when the form is not a card form or not settled automatically, has no installments, the payment
-// has no due date, the days are not a whole number, or a share would be below one cent.
-Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, const TermosCartao& termos);
+// What the acquirer will pay for a card payment row not yet received: the net amount of a single
+// payment, the shares of an installment sale (parteDaParcela). parcelaDaLinha is the row's
+// installment number (NUMPARCELAS): a row of installment 2 or more of an installment sale was
+// written when the sale was split, and stands for that installment alone, its receipt undone by
+// hand; the sale's other rows are there already. Nothing (the row is left as it is) when the form
+// is not a card form or not settled automatically, has no installments or fewer than the row's,
+// the payment has no due date, the days are not a whole number, or a share would be below one cent.
+Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, int parcelaDaLinha,
+                              const TermosCartao& termos);
 
 // mm/yyyy of a date: the competência a payment belongs to.
 QString competenciaDaData(const QDate& data);

@@ -239,18 +239,37 @@ void TesteFluxoCaixa::previsaoIgualAoQueOPasseGrava()
     QVERIFY(previsto.contains(QStringLiteral("2010-04-14=96,00")));
     QVERIFY(previsto.contains(QStringLiteral("2010-02-28=49,50")));
 
-    {
+    const auto passarTudo = [&] {
         TDM dm;
         banco.ligar(dm);
         dm.CtaReceber.open();
         const QList<VendaNaoProcessada> falhas = AtualizarCartoesETotais(dm, QDate(2026, 12, 12)).falhas;
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.value(0).motivo));
-    }
+    };
+    passarTudo();
     QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
 
-    // Receipts undone by hand, of a sale's first row and of one of its installments: each
-    // amount is still counted once, where it will come.
-    banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null where NPEDIDO = 1 and NUMPARCELAS in (1, 3)")});
+    // Receipts undone by hand, of a sale's first row and of its installments 2 and 3 (those of
+    // a sale in 12 too): each amount is still counted once, where it will come, and the next pass
+    // settles them there again, inserting nothing.
+    const QString recebimentosDasVendas = QStringLiteral(
+        "select NPEDIDO, NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1 from PAGPEDID where NPEDIDO in (1, 2) order by 1, 2");
+    const auto recebimentos = [&] {
+        QStringList linhas;
+        for (const auto& l : banco.conectar()->consultar(recebimentosDasVendas).linhas)
+            linhas << QStringLiteral("%1|%2|%3|%4|%5")
+                          .arg(l.at(0).toInt())
+                          .arg(l.at(1).toInt())
+                          .arg(l.at(2).toDate().toString(Qt::ISODate), dinheiroOuZero(l.at(3)).formatado(), l.at(4).toString());
+        return linhas;
+    };
+    const QStringList recebidos = recebimentos();
+    QCOMPARE(recebidos.size(), 15);
+    banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null where NPEDIDO = 1"),
+                    QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null where NPEDIDO = 2 and NUMPARCELAS in (2, 12)")});
+    QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
+    passarTudo();
+    QCOMPARE(recebimentos(), recebidos);
     QCOMPARE(recebiveisPorDia(calcular(banco, inicio, fim, Dinheiro(), QDate(2026, 12, 12))), previsto);
 }
 

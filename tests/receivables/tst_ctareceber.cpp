@@ -138,7 +138,7 @@ private slots:
     void fecharComRecusa();
     void passeContaSeuProgresso();
     void doisCartoesIguaisNoMesmoPedido();
-    void parcelaDesfeitaNaoViraVenda();
+    void parcelaDesfeitaRecebidaDeNovo();
 
 private:
     // The lists of sales a pass leaves behind go to this user's data folder, not the machine's.
@@ -651,17 +651,26 @@ void TesteCtaReceber::doisCartoesIguaisNoMesmoPedido()
     QVERIFY(j.dialogos.textos.isEmpty());
 }
 
-void TesteCtaReceber::parcelaDesfeitaNaoViraVenda()
+void TesteCtaReceber::parcelaDesfeitaRecebidaDeNovo()
 {
-    // The receipt of an installment the pass wrote, undone by hand: the next pass leaves it as
-    // it is and inserts nothing.
+    // Expanded when April opened; then the receipts of installment 3 (by the menu, in June) and of
+    // installment 2 (while listed in June) undone by hand. The next pass settles each again as that
+    // installment of the sale, on its own date and in its month, and inserts nothing.
     Janela j(VendaVisa3 + QStringList{QStringLiteral("update PAGPEDID set INFOR1 = '04/2010'")}, QStringLiteral("04/2010"));
     QVERIFY(j.ativa());
-    j.banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, INFOR1 = '04/2010' where CODPAGPED = 13453")});
+    const QStringList expandida = j.pagamentos();
+    QCOMPARE(expandida.size(), 3);
+    j.janela->SpeedButton2->click();
+    j.janela->SpeedButton2->click();
+    QCOMPARE(Competencia.texto(), QStringLiteral("06/2010"));
+    j.irPara(13453);
+    j.janela->Cancelarquitaodestadespesa1->trigger();
+    j.banco.executar({QStringLiteral("update PAGPEDID set VALORPAGO = null, DATAPAGTO = null, INFOR1 = '06/2010' where CODPAGPED = 13452")});
+    QCOMPARE(j.noServidor(QStringLiteral("select count(*) from PAGPEDID where VALORPAGO is null")), QStringList{"2"});
     j.janela->Mostraromsinteiro1->trigger();
-    QCOMPARE(j.pagamentos(), (QStringList{"1|VISA 3|300,00|1|14/04/2010|96,00|04/2010|15/03/2010",
-                                          "13452|VISA 3|300,00|2|14/05/2010|96,00|05/2010|15/03/2010",
-                                          "13453|VISA 3|300,00|3|||04/2010|15/03/2010"}));
+    QCOMPARE(j.pagamentos(), expandida);
+    QCOMPARE(j.coluna(4), QStringList{"VISA 3"});  // June lists its own installment again
+    QVERIFY(j.dialogos.textos.isEmpty());
 }
 
 QTEST_MAIN(TesteCtaReceber)

@@ -112,6 +112,7 @@ void TesteCartoes::liquidacao_data()
     QTest::addColumn<QString>("forma");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QDate>("vencimento");
+    QTest::addColumn<int>("parcelaDaLinha");  // NUMPARCELAS of the row
     QTest::addColumn<QString>("dias");
     QTest::addColumn<int>("parcelas");
     QTest::addColumn<QString>("taxa");
@@ -120,31 +121,40 @@ void TesteCartoes::liquidacao_data()
     QTest::addColumn<QStringList>("recebimentos");  // "k dd/MM/yyyy valor"
 
     const QDate marco(2010, 3, 15);
-    QTest::newRow("VISA 3 em 3x com 4% e 30 dias") << "VISA 3" << "300,00" << marco << "30" << 3 << "4,00" << "S" << true
+    QTest::newRow("VISA 3 em 3x com 4% e 30 dias") << "VISA 3" << "300,00" << marco << 0 << "30" << 3 << "4,00" << "S" << true
                                        << QStringList{"1 14/04/2010 96,00", "2 14/05/2010 96,00", "3 14/06/2010 96,00"};
-    QTest::newRow("MASTER D com 2% em 1 dia") << "MASTER D" << "50,00" << QDate(2010, 5, 31) << "1" << 0 << "2,00" << "S" << false
+    QTest::newRow("MASTER D com 2% em 1 dia") << "MASTER D" << "50,00" << QDate(2010, 5, 31) << 0 << "1" << 0 << "2,00" << "S" << false
                                          << QStringList{"1 01/06/2010 49,00"};
-    QTest::newRow("à vista ignora o número de parcelas") << "AMEX" << "10,00" << marco << "0" << 5 << "0" << "S" << false
+    QTest::newRow("à vista ignora o número de parcelas") << "AMEX" << "10,00" << marco << 0 << "0" << 5 << "0" << "S" << false
                                                           << QStringList{"1 15/03/2010 10,00"};
-    QTest::newRow("98,77 a 3,99% em 2: 47,41 cada") << "VISA 2" << "98,77" << marco << "0" << 2 << "3,99" << "S" << true
+    QTest::newRow("98,77 a 3,99% em 2: 47,41 cada") << "VISA 2" << "98,77" << marco << 0 << "0" << 2 << "3,99" << "S" << true
                                                     << QStringList{"1 15/03/2010 47,41", "2 15/04/2010 47,41"};
-    QTest::newRow("100 em 3: 33,33 cada") << "VISA 3" << "100,00" << marco << "0" << 3 << "0" << "S" << true
+    // A row the split wrote, its receipt undone by hand: that installment again, nothing more.
+    QTest::newRow("parcela 3 desfeita: só ela") << "VISA 3" << "300,00" << marco << 3 << "30" << 3 << "4,00" << "S" << true
+                                                << QStringList{"3 14/06/2010 96,00"};
+    QTest::newRow("parcela 1 desfeita: a venda toda") << "VISA 3" << "300,00" << marco << 1 << "30" << 3 << "4,00" << "S" << true
+                                                      << QStringList{"1 14/04/2010 96,00", "2 14/05/2010 96,00", "3 14/06/2010 96,00"};
+    QTest::newRow("parcela além das da forma: nada") << "VISA 3" << "300,00" << marco << 4 << "30" << 3 << "4,00" << "S" << false
+                                                     << QStringList();
+    QTest::newRow("à vista não tem parcela") << "VISA C" << "10,00" << marco << 2 << "0" << 0 << "0" << "S" << false
+                                             << QStringList{"1 15/03/2010 10,00"};
+    QTest::newRow("100 em 3: 33,33 cada") << "VISA 3" << "100,00" << marco << 0 << "0" << 3 << "0" << "S" << true
                                           << QStringList{"1 15/03/2010 33,33", "2 15/04/2010 33,33", "3 15/05/2010 33,33"};
-    QTest::newRow("líquido arredondado ao centavo") << "VISA C" << "10,01" << marco << "0" << 0 << "2,50" << "S" << false
+    QTest::newRow("líquido arredondado ao centavo") << "VISA C" << "10,01" << marco << 0 << "0" << 0 << "2,50" << "S" << false
                                                     << QStringList{"1 15/03/2010 9,76"};
-    QTest::newRow("s minúsculo liquida") << "VISA C" << "10,00" << marco << "2" << 0 << "0" << "s" << false
+    QTest::newRow("s minúsculo liquida") << "VISA C" << "10,00" << marco << 0 << "2" << 0 << "0" << "s" << false
                                          << QStringList{"1 17/03/2010 10,00"};
-    QTest::newRow("uma parcela: só a própria linha") << "VISA 2" << "80,00" << marco << "0" << 1 << "0" << "S" << true
+    QTest::newRow("uma parcela: só a própria linha") << "VISA 2" << "80,00" << marco << 0 << "0" << 1 << "0" << "S" << true
                                                      << QStringList{"1 15/03/2010 80,00"};
-    QTest::newRow("zero parcelas: nada") << "VISA 2" << "80,00" << marco << "0" << 0 << "0" << "S" << false << QStringList();
-    QTest::newRow("QAUT N: nada") << "VISA C" << "10,00" << marco << "0" << 0 << "0" << "N" << false << QStringList();
-    QTest::newRow("QAUT vazio: nada") << "VISA C" << "10,00" << marco << "0" << 0 << "0" << "" << false << QStringList();
-    QTest::newRow("forma que não é cartão: nada") << "DINHEIRO" << "10,00" << marco << "0" << 0 << "0" << "S" << false << QStringList();
-    QTest::newRow("sem vencimento: nada") << "VISA C" << "10,00" << QDate() << "0" << 0 << "0" << "S" << false << QStringList();
-    QTest::newRow("dias que não são número: nada") << "VISA C" << "10,00" << marco << "30 dias" << 0 << "0" << "S" << false << QStringList();
-    QTest::newRow("taxa de 100%: nada") << "VISA C" << "10,00" << marco << "0" << 0 << "100,00" << "S" << false << QStringList();
-    QTest::newRow("valor zero: nada") << "VISA C" << "0,00" << marco << "0" << 0 << "0" << "S" << false << QStringList();
-    QTest::newRow("parte abaixo de um centavo: nada") << "VISA 12" << "0,05" << marco << "0" << 12 << "0" << "S" << false
+    QTest::newRow("zero parcelas: nada") << "VISA 2" << "80,00" << marco << 0 << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("QAUT N: nada") << "VISA C" << "10,00" << marco << 0 << "0" << 0 << "0" << "N" << false << QStringList();
+    QTest::newRow("QAUT vazio: nada") << "VISA C" << "10,00" << marco << 0 << "0" << 0 << "0" << "" << false << QStringList();
+    QTest::newRow("forma que não é cartão: nada") << "DINHEIRO" << "10,00" << marco << 0 << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("sem vencimento: nada") << "VISA C" << "10,00" << QDate() << 0 << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("dias que não são número: nada") << "VISA C" << "10,00" << marco << 0 << "30 dias" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("taxa de 100%: nada") << "VISA C" << "10,00" << marco << 0 << "0" << 0 << "100,00" << "S" << false << QStringList();
+    QTest::newRow("valor zero: nada") << "VISA C" << "0,00" << marco << 0 << "0" << 0 << "0" << "S" << false << QStringList();
+    QTest::newRow("parte abaixo de um centavo: nada") << "VISA 12" << "0,05" << marco << 0 << "0" << 12 << "0" << "S" << false
                                                       << QStringList();
 }
 
@@ -153,6 +163,7 @@ void TesteCartoes::liquidacao()
     QFETCH(QString, forma);
     QFETCH(QString, valor);
     QFETCH(QDate, vencimento);
+    QFETCH(int, parcelaDaLinha);
     QFETCH(QString, dias);
     QFETCH(int, parcelas);
     QFETCH(QString, taxa);
@@ -160,7 +171,7 @@ void TesteCartoes::liquidacao()
     QFETCH(bool, parcelada);
     QFETCH(QStringList, recebimentos);
 
-    const Liquidacao l = liquidacaoDoCartao(forma, reais(qPrintable(valor)), vencimento,
+    const Liquidacao l = liquidacaoDoCartao(forma, reais(qPrintable(valor)), vencimento, parcelaDaLinha,
                                             {dias, parcelas, reais(qPrintable(taxa)), automatica});
     QStringList vistos;
     for (const Recebimento& r : l.recebimentos)
