@@ -30,14 +30,18 @@ struct JaTomada
 
 } // namespace
 
-TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, const QDate& hoje)
+TotaisReceber totaisDaLista(const ClientDataSet& lista, const TermosDasFormas& termos, RecebidosAte regra, const QDate& hoje)
 {
     TotaisReceber totais;
+    const int forma = lista.fieldIndex(QStringLiteral("FORMAPAG"));
     const int valor = lista.fieldIndex(QStringLiteral("VALOR"));
+    const int parcela = lista.fieldIndex(QStringLiteral("NUMPARCELAS"));
     const int valorPago = lista.fieldIndex(QStringLiteral("VALORPAGO"));
     const int dataPagto = lista.fieldIndex(QStringLiteral("DATAPAGTO"));
     for (int l = 0; l < lista.recordCount(); ++l) {
-        totais.doMes += dinheiroOuZero(lista.valueAt(l, valor));
+        const QString formaDaLinha = lista.valueAt(l, forma).toString();
+        totais.doMes += valorNoTotalDoMes(formaDaLinha, dinheiroOuZero(lista.valueAt(l, valor)), lista.valueAt(l, parcela).toInt(),
+                                          termos.de(formaDaLinha));
         const QDate pagamento = lista.valueAt(l, dataPagto).toDate();
         if (regra == RecebidosAte::Sempre || !pagamento.isValid() || pagamento < hoje)
             totais.pago += dinheiroOuZero(lista.valueAt(l, valorPago));
@@ -49,7 +53,9 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
 {
     ClientDataSet& lista = dm.CtaReceber;
     ResultadoPassagem resultado;
-    resultado.totais = totaisDaLista(lista, RecebidosAte::AntesDeHoje, hoje);
+    UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
+    const TermosDasFormas termos(unidade);
+    resultado.totais = totaisDaLista(lista, termos, RecebidosAte::AntesDeHoje, hoje);
 
     // The rows listed now, not yet received; rows the pass inserts are not visited.
     const auto campo = [&](const char* nome) { return lista.fieldIndex(QLatin1String(nome)); };
@@ -66,8 +72,6 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         return resultado;
     }
 
-    UnidadeTrabalho unidade = dm.unidadeDeTrabalho();
-    const TermosDasFormas termos(unidade);
     // Still not received on the server: the claim that keeps two stations off one sale.
     const QString aindaAberto = QStringLiteral(" where CODPAGPED = ? and (VALORPAGO is null or VALORPAGO < 0.0001)");
     ComandoFirebird liquidar = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);

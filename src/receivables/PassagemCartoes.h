@@ -9,11 +9,12 @@
 
 class ClientDataSet;
 class TDM;
+class TermosDasFormas;
 
 // The three totals under the receivables grid.
 struct TotaisReceber
 {
-    Dinheiro doMes;  // VALOR of every row
+    Dinheiro doMes;  // VALOR of every row, an installment's share of it for a row of a split sale
     Dinheiro pago;   // VALORPAGO of the rows counted as received
     Dinheiro aReceber() const { return doMes - pago; }
 };
@@ -22,7 +23,7 @@ struct TotaisReceber
 // date is before today (or empty).
 enum class RecebidosAte { Sempre, AntesDeHoje };
 
-TotaisReceber totaisDaLista(const ClientDataSet& lista, RecebidosAte regra, const QDate& hoje);
+TotaisReceber totaisDaLista(const ClientDataSet& lista, const TermosDasFormas& termos, RecebidosAte regra, const QDate& hoje);
 
 // A card sale the pass could not settle (a single payment) or expand into installments: it stays
 // as it was, for the next pass.

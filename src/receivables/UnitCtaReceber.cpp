@@ -6,6 +6,7 @@
 #include "DBGrid.h"
 #include "Dialogos.h"
 #include "EsperaOutraEstacao.h"
+#include "FormasPagamento.h"
 #include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "Progresso.h"
@@ -299,7 +300,9 @@ void TFormCtaReceber::deslocarMes(int passo)
     LabelCompetencia->setText(Competencia);
     listar(doMes(OrdemPadrao));
     // Back, every amount received counts; forward, only what was received before today.
-    mostrarTotais(totaisDaLista(DM->CtaReceber, passo < 0 ? RecebidosAte::Sempre : RecebidosAte::AntesDeHoje, QDate::currentDate()));
+    UnidadeTrabalho leitura = DM->unidadeDeTrabalho();
+    mostrarTotais(totaisDaLista(DM->CtaReceber, TermosDasFormas(leitura), passo < 0 ? RecebidosAte::Sempre : RecebidosAte::AntesDeHoje,
+                                QDate::currentDate()));
     DM->CtaReceber.first();
 }
 

@@ -54,6 +54,13 @@ Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, con
     return resultado;
 }
 
+Dinheiro valorNoTotalDoMes(const QString& formaPagamento, Dinheiro valor, int parcelaDaLinha, const TermosCartao* termos)
+{
+    if (termos && termos->quantidadeParcelas > 1 && parcelaDaLinha >= 1 && classeDaForma(formaPagamento) == ClasseForma::Parcelado)
+        return parteDaParcela(valor, Dinheiro(), termos->quantidadeParcelas);
+    return valor;
+}
+
 QString competenciaDaData(const QDate& data)
 {
     return data.toString(QStringLiteral("MM/yyyy"));

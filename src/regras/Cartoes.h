@@ -60,5 +60,12 @@ Dinheiro parteDaParcela(Dinheiro valor, Dinheiro taxa, int parcelas);
 Liquidacao liquidacaoDoCartao(const QString& formaPagamento, Dinheiro valor, const QDate& vencimento, int parcelaDaLinha,
                               const TermosCartao& termos);
 
+// What a receivable row counts in a month's total of gross amounts. Every row of an installment
+// sale split into rows (installment 1 or more, of a form of more than one installment) keeps the
+// whole sale's gross amount, as the other programs of the suite expect; it counts its share, the
+// gross split as the net is (parteDaParcela, no fee). Any other row counts its gross amount.
+// termos: the row's payment form, nullptr when no form has its name.
+Dinheiro valorNoTotalDoMes(const QString& formaPagamento, Dinheiro valor, int parcelaDaLinha, const TermosCartao* termos);
+
 // mm/yyyy of a date: the competência a payment belongs to.
 QString competenciaDaData(const QDate& data);

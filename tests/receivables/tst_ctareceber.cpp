@@ -139,6 +139,7 @@ private slots:
     void passeContaSeuProgresso();
     void doisCartoesIguaisNoMesmoPedido();
     void parcelaDesfeitaRecebidaDeNovo();
+    void totalDoMesContaAParteDaParcela();
 
 private:
     // The lists of sales a pass leaves behind go to this user's data folder, not the machine's.
@@ -670,6 +671,33 @@ void TesteCtaReceber::parcelaDesfeitaRecebidaDeNovo()
     j.janela->Mostraromsinteiro1->trigger();
     QCOMPARE(j.pagamentos(), expandida);
     QCOMPARE(j.coluna(4), QStringList{"VISA 3"});  // June lists its own installment again
+    QVERIFY(j.dialogos.textos.isEmpty());
+}
+
+void TesteCtaReceber::totalDoMesContaAParteDaParcela()
+{
+    // 388,67 on VISA 2, due 20 November 2009: installments on 20 December and 20 January, each
+    // row keeping the whole sale's 388,67, as stored and shown; each month's total counts half.
+    Janela j({pedido(QStringLiteral("01"), 50, QStringLiteral("Ana")),
+              pagamento(1, QStringLiteral("01"), 50, QStringLiteral("VISA 2"), QStringLiteral("388.67"), QStringLiteral("2009-11-20"))},
+             QStringLiteral("11/2009"));
+    QVERIFY(j.ativa());
+    TFormCtaReceber& w = *j.janela;
+    QCOMPARE(w.Edit1->text(), QStringLiteral("388,67"));  // the sale as it was before the pass split it
+    QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS, VALOR, INFOR1 from PAGPEDID order by 1")),
+             (QStringList{"1|388,67|12/2009", "2|388,67|01/2010"}));
+
+    w.SpeedButton2->click();  // December, by stepping
+    QCOMPARE(j.coluna(1), QStringList{"388,67"});
+    QCOMPARE(w.Edit1->text(), QStringLiteral("194,34"));
+    w.Mostraromsinteiro1->trigger();  // December, by the pass
+    QCOMPARE(w.Edit1->text(), QStringLiteral("194,34"));
+    w.SpeedButton2->click();  // January
+    QCOMPARE(j.coluna(1), QStringList{"388,67"});
+    QCOMPARE(w.Edit1->text(), QStringLiteral("194,34"));
+    w.SpeedButton1->click();  // back to December: every amount received counts
+    QCOMPARE(w.Edit1->text(), QStringLiteral("194,34"));
+    QCOMPARE(w.Edit3->text(), (Dinheiro::deCentavos(19434) - *Dinheiro::deTexto(w.Edit2->text())).formatado());
     QVERIFY(j.dialogos.textos.isEmpty());
 }
 

@@ -25,6 +25,8 @@ private slots:
     void parteDaParcela();
     void liquidacao_data();
     void liquidacao();
+    void valorNoTotalDoMes_data();
+    void valorNoTotalDoMes();
 };
 
 void TesteCartoes::classes_data()
@@ -178,6 +180,36 @@ void TesteCartoes::liquidacao()
         vistos << QStringLiteral("%1 %2 %3").arg(r.parcela).arg(r.data.toString(QStringLiteral("dd/MM/yyyy")), r.valor.formatado());
     QCOMPARE(vistos, recebimentos);
     QCOMPARE(l.parcelada, parcelada);
+}
+
+void TesteCartoes::valorNoTotalDoMes_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("parcelaDaLinha");  // NUMPARCELAS of the row
+    QTest::addColumn<int>("parcelas");        // QDEPARCELAS of the form; -1: no form of that name
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("parcela 1 de 2: metade, meio centavo para cima") << "VISA 2" << "388,67" << 1 << 2 << "194,34";
+    QTest::newRow("parcela 2 de 2") << "VISA 2" << "388,67" << 2 << 2 << "194,34";
+    QTest::newRow("100,00 em 3: sem ajuste do resto") << "MASTER 3" << "100,00" << 3 << 3 << "33,33";
+    QTest::newRow("venda ainda não desdobrada: inteira") << "VISA 2" << "388,67" << 0 << 2 << "388,67";
+    QTest::newRow("forma de uma parcela: inteira") << "VISA 2" << "388,67" << 1 << 1 << "388,67";
+    QTest::newRow("forma sem cadastro: inteira") << "VISA 2" << "388,67" << 1 << -1 << "388,67";
+    QTest::newRow("à vista com número de parcela: inteira") << "VISA CREDITO" << "388,67" << 1 << 3 << "388,67";
+    QTest::newRow("dinheiro: inteiro") << "DINHEIRO" << "388,67" << 2 << 3 << "388,67";
+}
+
+void TesteCartoes::valorNoTotalDoMes()
+{
+    QFETCH(QString, forma);
+    QFETCH(QString, valor);
+    QFETCH(int, parcelaDaLinha);
+    QFETCH(int, parcelas);
+    QFETCH(QString, total);
+    // The fee has no part in the gross share.
+    const TermosCartao termos{QStringLiteral("30"), parcelas, reais("3,99"), QStringLiteral("S")};
+    QCOMPARE(::valorNoTotalDoMes(forma, reais(qPrintable(valor)), parcelaDaLinha, parcelas < 0 ? nullptr : &termos).formatado(), total);
 }
 
 QTEST_GUILESS_MAIN(TesteCartoes)
