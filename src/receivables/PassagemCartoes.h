@@ -48,9 +48,9 @@ struct ResultadoPassagem
 // The card pass over the receivables listed in CtaReceber. Card payments of forms settled
 // automatically and not yet received are settled net of the acquirer's fee on the acquirer's
 // date, and installment sales are split into one row per installment; an installment row whose
-// receipt was undone by hand is settled again as that installment, nothing inserted. Each sale is claimed on
-// the server first (still not received) and done whole or not at all, in one unit of work; a
-// sale another station has claimed is left to it. A sale another station holds is waited for up to
+// receipt was undone by hand is settled again as that installment, nothing inserted. Each sale
+// is claimed on the server first (still not received) and done whole or not at all, in one unit
+// of work; a sale another station has claimed is left to it. A sale another station holds is waited for up to
 // the lock bound; past it the pass stops there. The list is then read again once, on its first row.
 // progresso, when given, hears how many of the rows have been seen.
 ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std::function<void(int feitos, int total)>& progresso = {});
