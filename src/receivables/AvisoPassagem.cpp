@@ -34,10 +34,10 @@ QString motivo(const VendaNaoProcessada& venda)
 
 QString nomeDaVenda(const VendaNaoProcessada& venda)
 {
-    return QStringLiteral("Pedido %1/%2 (%3), %4")
-        .arg(venda.estacao)
-        .arg(venda.pedido)
-        .arg(venda.forma, venda.parcelada ? QStringLiteral("venda parcelada") : QStringLiteral("pagamento à vista"));
+    const QString tipo = venda.parcelaDesfeita > 0 ? QStringLiteral("parcela %1 com recebimento desfeito").arg(venda.parcelaDesfeita)
+                         : venda.parcelada         ? QStringLiteral("venda parcelada")
+                                                   : QStringLiteral("pagamento à vista");
+    return QStringLiteral("Pedido %1/%2 (%3), %4").arg(venda.estacao).arg(venda.pedido).arg(venda.forma, tipo);
 }
 
 struct Gravacao
@@ -80,8 +80,11 @@ Gravacao gravarLista(const QList<VendaNaoProcessada>& falhas, const QDateTime& a
 
 QString avisoDeVendasNaoProcessadas(const QList<VendaNaoProcessada>& falhas, const QDateTime& agora)
 {
-    const qsizetype parceladas = std::count_if(falhas.begin(), falhas.end(), [](const VendaNaoProcessada& v) { return v.parcelada; });
-    const qsizetype aVista = falhas.size() - parceladas;
+    const qsizetype desfeitas =
+        std::count_if(falhas.begin(), falhas.end(), [](const VendaNaoProcessada& v) { return v.parcelaDesfeita > 0; });
+    const qsizetype parceladas = std::count_if(falhas.begin(), falhas.end(),
+                                               [](const VendaNaoProcessada& v) { return v.parcelada && v.parcelaDesfeita == 0; });
+    const qsizetype aVista = falhas.size() - parceladas - desfeitas;
     QStringList linhas{QStringLiteral("A passagem dos cartões deixou como estavam, para a próxima passagem:")};
     if (aVista > 0)
         linhas << QStringLiteral("- ") + quantas(aVista, QStringLiteral("pagamento à vista não liquidado"), QStringLiteral("pagamentos à vista não liquidados"));
@@ -89,6 +92,10 @@ QString avisoDeVendasNaoProcessadas(const QList<VendaNaoProcessada>& falhas, con
         linhas << QStringLiteral("- ")
                       + quantas(parceladas, QStringLiteral("venda parcelada não desdobrada em parcelas"),
                                 QStringLiteral("vendas parceladas não desdobradas em parcelas"));
+    if (desfeitas > 0)
+        linhas << QStringLiteral("- ")
+                      + quantas(desfeitas, QStringLiteral("parcela com recebimento desfeito não liquidada de novo"),
+                                QStringLiteral("parcelas com recebimento desfeito não liquidadas de novo"));
 
     // The reasons, the most frequent first.
     QStringList motivos;

@@ -141,7 +141,8 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         } catch (const ErroPrograma& erro) {
             // What the user reads first, the server's own words after it.
             const QString motivo = erro.detalhes().isEmpty() ? erro.mensagem() : erro.mensagem() + QLatin1Char('\n') + erro.detalhes();
-            resultado.falhas.append({p.estacao, p.pedido, p.forma, liquidacao.parcelada, motivo});
+            const int parcela = liquidacao.recebimentos.first().parcela;
+            resultado.falhas.append({p.estacao, p.pedido, p.forma, liquidacao.parcelada, motivo, parcela > 1 ? parcela : 0});
             if (!unidade.podeGravar())
                 break;  // the commit below says why nothing of the pass was stored
         }

@@ -25,8 +25,9 @@ enum class RecebidosAte { Sempre, AntesDeHoje };
 
 TotaisReceber totaisDaLista(const ClientDataSet& lista, const TermosDasFormas& termos, RecebidosAte regra, const QDate& hoje);
 
-// A card sale the pass could not settle (a single payment) or expand into installments: it stays
-// as it was, for the next pass.
+// A card sale the pass could not settle (a single payment), expand into installments, or whose
+// installment, its receipt undone by hand, it could not settle again: it stays as it was, for the
+// next pass.
 struct VendaNaoProcessada
 {
     QString estacao;
@@ -34,6 +35,7 @@ struct VendaNaoProcessada
     QString forma;
     bool parcelada = false;
     QString motivo;  // the error: what the user reads on its first line, the server's own words after
+    int parcelaDesfeita = 0;  // the installment settled again, 2 or more; 0 for a whole sale
 };
 
 struct ResultadoPassagem

@@ -335,16 +335,17 @@ void TesteCtaReceber::muitasVendasQueNaoPassam()
 void TesteCtaReceber::avisoDasVendasQueNaoPassam_data()
 {
     QTest::addColumn<int>("aVista");
+    QTest::addColumn<int>("desfeitas");        // the last sales: installments 2, 3... whose receipt was undone
     QTest::addColumn<QStringList>("motivos");  // one per sale, in order
     QTest::addColumn<bool>("pastaGravavel");
     QTest::addColumn<QStringList>("aviso");    // but its last line, the list's file
 
-    QTest::newRow("uma venda à vista") << 1 << QStringList{"Disco cheio.\nI/O error"} << true
+    QTest::newRow("uma venda à vista") << 1 << 0 << QStringList{"Disco cheio.\nI/O error"} << true
                                        << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
                                                       "- 1 pagamento à vista não liquidado", "Motivo: Disco cheio.", "As vendas:",
                                                       "- Pedido 01/1 (VISA CREDITO), pagamento à vista"};
     // The three most frequent reasons are named, the others counted together.
-    QTest::newRow("cinco motivos") << 2 << QStringList{"A", "B", "A", "C", "B", "A", "D", "E"} << true
+    QTest::newRow("cinco motivos") << 2 << 0 << QStringList{"A", "B", "A", "C", "B", "A", "D", "E"} << true
                                    << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
                                                   "- 2 pagamentos à vista não liquidados",
                                                   "- 6 vendas parceladas não desdobradas em parcelas",
@@ -352,21 +353,34 @@ void TesteCtaReceber::avisoDasVendasQueNaoPassam_data()
                                                   "As primeiras:", "- Pedido 01/1 (VISA CREDITO), pagamento à vista",
                                                   "- Pedido 01/2 (VISA CREDITO), pagamento à vista", "- Pedido 01/3 (VISA 3), venda parcelada",
                                                   "- Pedido 01/4 (VISA 3), venda parcelada", "- Pedido 01/5 (VISA 3), venda parcelada", "- e mais 3"};
-    QTest::newRow("lista que não se grava") << 0 << QStringList{"Disco cheio."} << false
+    QTest::newRow("lista que não se grava") << 0 << 0 << QStringList{"Disco cheio."} << false
                                             << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
                                                            "- 1 venda parcelada não desdobrada em parcelas", "Motivo: Disco cheio.", "As vendas:",
                                                            "- Pedido 01/1 (VISA 3), venda parcelada"};
+    // An installment settled again is named for what it is, not as a sale left unexpanded.
+    QTest::newRow("parcelas desfeitas") << 1 << 2 << QStringList{"Disco cheio.", "Disco cheio.", "Disco cheio.", "Disco cheio."} << true
+                                        << QStringList{"A passagem dos cartões deixou como estavam, para a próxima passagem:",
+                                                       "- 1 pagamento à vista não liquidado",
+                                                       "- 1 venda parcelada não desdobrada em parcelas",
+                                                       "- 2 parcelas com recebimento desfeito não liquidadas de novo",
+                                                       "Motivo: Disco cheio.", "As vendas:",
+                                                       "- Pedido 01/1 (VISA CREDITO), pagamento à vista", "- Pedido 01/2 (VISA 3), venda parcelada",
+                                                       "- Pedido 01/3 (VISA 3), parcela 2 com recebimento desfeito",
+                                                       "- Pedido 01/4 (VISA 3), parcela 3 com recebimento desfeito"};
 }
 
 void TesteCtaReceber::avisoDasVendasQueNaoPassam()
 {
     QFETCH(int, aVista);
+    QFETCH(int, desfeitas);
     QFETCH(QStringList, motivos);
     QFETCH(bool, pastaGravavel);
     QFETCH(QStringList, aviso);
     QList<VendaNaoProcessada> falhas;
+    const int primeiraDesfeita = motivos.size() - desfeitas;
     for (int v = 0; v < motivos.size(); ++v)
-        falhas.append({QStringLiteral("01"), v + 1, v < aVista ? QStringLiteral("VISA CREDITO") : QStringLiteral("VISA 3"), v >= aVista, motivos.at(v)});
+        falhas.append({QStringLiteral("01"), v + 1, v < aVista ? QStringLiteral("VISA CREDITO") : QStringLiteral("VISA 3"), v >= aVista,
+                       motivos.at(v), v >= primeiraDesfeita ? v - primeiraDesfeita + 2 : 0});
     const QDateTime agora(QDate(2010, 3, 31), QTime(18, 5, 9));
     const QString dados = ambiente_.dadosUsuario();
     if (!pastaGravavel) {
