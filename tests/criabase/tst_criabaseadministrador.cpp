@@ -180,6 +180,8 @@ void TesteCriaBaseAdministrador::recusas_data()
                                               << QStringLiteral("caractere que o sistema não aceita: \"Ł\"");
     QTest::newRow("tabulação no nome") << criar + QStringList{QStringLiteral("a\tb")} << QByteArray("abc\n")
                                        << QStringLiteral("caractere que o sistema não aceita: U+0009 (controle)");
+    QTest::newRow("controle C1 no nome") << criar + QStringList{QStringLiteral("a\u0081b")} << QByteArray("abc\n")
+                                         << QStringLiteral("caractere que o sistema não aceita: U+0081 (controle)");
     QTest::newRow("senha vazia") << criar + QStringList{QStringLiteral("ana")} << QByteArray("\n")
                                  << QStringLiteral("A senha não pode ficar vazia.");
     QTest::newRow("senha de 7 caracteres") << criar + QStringList{QStringLiteral("ana")} << QByteArray("1234567\n")

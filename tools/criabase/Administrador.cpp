@@ -15,7 +15,8 @@ namespace {
 QString caractereRecusado(const QString& texto)
 {
     for (const char32_t codigo : texto.toUcs4()) {
-        if (codigo < 0x20 || codigo == 0x7f)
+        // C0 and C1 controls: the page leaves some of the latter undefined, and the database refuses those.
+        if (codigo < 0x20 || (codigo >= 0x7f && codigo <= 0x9f))
             return QStringLiteral("U+%1 (controle)").arg(QString::number(codigo, 16).toUpper().rightJustified(4, QLatin1Char('0')));
         const QString caractere = QString::fromUcs4(&codigo, 1);
         if (deWin1252(paraWin1252(caractere)) != caractere)
