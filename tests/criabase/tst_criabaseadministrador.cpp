@@ -182,6 +182,11 @@ void TesteCriaBaseAdministrador::recusas_data()
                                        << QStringLiteral("caractere que o sistema não aceita: U+0009 (controle)");
     QTest::newRow("controle C1 no nome") << criar + QStringList{QStringLiteral("a\u0081b")} << QByteArray("abc\n")
                                          << QStringLiteral("caractere que o sistema não aceita: U+0081 (controle)");
+    // Their access characters fall on bytes the code page leaves undefined.
+    QTest::newRow("inicial ~") << criar + QStringList{QStringLiteral("~ana")} << QByteArray("abc\n")
+                               << QStringLiteral("não pode começar com \"~\"");
+    QTest::newRow("inicial Œ") << criar + QStringList{QStringLiteral("Œdipo")} << QByteArray("abc\n")
+                               << QStringLiteral("não pode começar com \"Œ\"");
     QTest::newRow("senha vazia") << criar + QStringList{QStringLiteral("ana")} << QByteArray("\n")
                                  << QStringLiteral("A senha não pode ficar vazia.");
     QTest::newRow("senha de 7 caracteres") << criar + QStringList{QStringLiteral("ana")} << QByteArray("1234567\n")

@@ -44,6 +44,9 @@ QString recusaNome(const QString& nome)
     const QString recusado = caractereRecusado(nome);
     if (!recusado.isEmpty())
         return QStringLiteral("O nome do administrador tem um caractere que o sistema não aceita: %1.").arg(recusado);
+    if (!acessoGravavel(nome))
+        return QStringLiteral("O nome do administrador não pode começar com \"%1\": o acesso ao programa não pode ser gravado para "
+                              "essa inicial.").arg(nome.left(1));
     if (nome.size() > MaximoNome)
         return QStringLiteral("O nome do administrador pode ter no máximo %1 caracteres; \"%2\" tem %3.")
             .arg(QString::number(MaximoNome), nome, QString::number(nome.size()));

@@ -9,17 +9,29 @@
 
 namespace {
 
+// The character of the access text that admits a name, from its initial.
+unsigned char acessoDaInicial(const QString& nomeMaiusculo)
+{
+    return caractereAcesso(static_cast<unsigned char>(paraWin1252(nomeMaiusculo.left(1)).at(0)));
+}
+
 // ACESSO texts are flags of the suite's programs; position 24 admits this one, and only for the
 // initial of the name it was written for.
 QString textoAcesso(const QString& nomeMaiusculo, bool financeiro)
 {
     QByteArray flags("SSNSSNSSSNNSSSNSNSSNNSSNSSNSNNSSSNSSNN");
-    const unsigned char certo = caractereAcesso(static_cast<unsigned char>(paraWin1252(nomeMaiusculo).at(0)));
+    const unsigned char certo = acessoDaInicial(nomeMaiusculo);
     flags[PosicaoAcesso - 1] = static_cast<char>(financeiro ? certo : certo + 1);
     return deWin1252(flags);
 }
 
 } // namespace
+
+bool acessoGravavel(const QString& nome)
+{
+    const char16_t acesso = deWin1252(QByteArray(1, static_cast<char>(acessoDaInicial(maiusculasAscii(nome))))).at(0).unicode();
+    return acesso < 0x80 || acesso > 0x9f;
+}
 
 void inserirUsuario(TransacaoFirebird& t, const NovoUsuario& usuario, int codigo)
 {

@@ -18,6 +18,10 @@ struct NovoUsuario
 inline constexpr int MaximoNome = 30 / 2;
 inline constexpr int MaximoSenha = 12 / 2;
 
+// Whether the access text can hold the character that admits a user of this name: for a few
+// initials it falls on a byte the code page leaves undefined, which the database refuses.
+bool acessoGravavel(const QString& nome);
+
 // Adds the user's row to USUARIOS (name and password upper-cased as the login does, then
 // scrambled) and the station's row to ESTACOES.
 void inserirUsuario(TransacaoFirebird& t, const NovoUsuario& usuario, int codigo);
