@@ -195,6 +195,8 @@ void TesteCriaBaseAdministrador::recusas_data()
                                      << QStringLiteral("A senha tem um caractere que o sistema não aceita");
     QTest::newRow("entrada sem senha") << criar + QStringList{QStringLiteral("ana")} << QByteArray()
                                        << QStringLiteral("a entrada terminou antes dela");
+    QTest::newRow("com --demo") << QStringList{QStringLiteral("--demo"), QStringLiteral("--administrador"), QStringLiteral("ana")}
+                                << QByteArray("abc\n") << QStringLiteral("--administrador não pode ser usado com --demo");
     QTest::newRow("sem banco e sem --criar-banco") << QStringList{QStringLiteral("--administrador"), QStringLiteral("ana")}
                                                    << QByteArray("abc\n") << QStringLiteral("O banco de dados não existe em");
 }

@@ -288,6 +288,11 @@ int main(int argc, char* argv[])
     const QString nomeAdministrador = opcoes.value(administrador);
     try {
         // The name and the password are checked before any database is made: a refusal leaves nothing half done.
+        // The demonstration's own manager takes the station the administrator would get.
+        if (opcoes.isSet(administrador) && opcoes.isSet(demo))
+            throw ErroPrograma(QStringLiteral("--administrador não pode ser usado com --demo: a demonstração já tem o usuário %1 na "
+                                              "estação %2. Nada foi alterado.")
+                                   .arg(QLatin1String(UsuarioDemo), codigoEstacao));
         const QString senhaAdministrador = opcoes.isSet(administrador) ? senhaDoAdministrador(nomeAdministrador) : QString();
         const int resultado = opcoes.isSet(criar) || opcoes.isSet(demo) ? prepararBancos(pedido) : Sucesso;
         if (resultado != Sucesso) {
