@@ -169,32 +169,33 @@ void TesteCriaBaseAdministrador::recusas_data()
     QTest::addColumn<QByteArray>("entrada");
     QTest::addColumn<QString>("mensagem");
 
-    const QStringList criar{QStringLiteral("--criar-banco"), QStringLiteral("--administrador")};
-    QTest::newRow("nome vazio") << criar + QStringList{QString()} << QByteArray("abc\n")
-                                << QStringLiteral("Informe o nome do administrador.");
-    QTest::newRow("nome de 16 caracteres, com %") << criar + QStringList{QStringLiteral("Administrador%3%")} << QByteArray("abc\n")
-                                                 << QStringLiteral("pode ter no máximo 15 caracteres; \"Administrador%3%\" tem 16.");
-    QTest::newRow("espaço antes do nome") << criar + QStringList{QStringLiteral(" ana")} << QByteArray("abc\n")
-                                          << QStringLiteral("não pode começar nem terminar com espaço");
-    QTest::newRow("nome fora do código 1252") << criar + QStringList{QStringLiteral("Łukasz")} << QByteArray("abc\n")
-                                              << QStringLiteral("caractere que o sistema não aceita: \"Ł\"");
-    QTest::newRow("tabulação no nome") << criar + QStringList{QStringLiteral("a\tb")} << QByteArray("abc\n")
-                                       << QStringLiteral("caractere que o sistema não aceita: U+0009 (controle)");
-    QTest::newRow("controle C1 no nome") << criar + QStringList{QStringLiteral("a\u0081b")} << QByteArray("abc\n")
-                                         << QStringLiteral("caractere que o sistema não aceita: U+0081 (controle)");
+    const auto criar = [](const QString& nome) {
+        return QStringList{QStringLiteral("--criar-banco"), QStringLiteral("--administrador"), nome};
+    };
+    // A name refused, with a good password; a password refused, for a good name.
+    const auto nomeRecusado = [&](const char* caso, const QString& nome, const QString& mensagem) {
+        QTest::newRow(caso) << criar(nome) << QByteArray("abc\n") << mensagem;
+    };
+    const auto senhaRecusada = [&](const char* caso, const QByteArray& entrada, const QString& mensagem) {
+        QTest::newRow(caso) << criar(QStringLiteral("ana")) << entrada << mensagem;
+    };
+
+    nomeRecusado("nome vazio", QString(), QStringLiteral("Informe o nome do administrador."));
+    nomeRecusado("nome de 16 caracteres, com %", QStringLiteral("Administrador%3%"),
+                 QStringLiteral("pode ter no máximo 15 caracteres; \"Administrador%3%\" tem 16."));
+    nomeRecusado("espaço antes do nome", QStringLiteral(" ana"), QStringLiteral("não pode começar nem terminar com espaço"));
+    nomeRecusado("nome fora do código 1252", QStringLiteral("Łukasz"), QStringLiteral("caractere que o sistema não aceita: \"Ł\""));
+    nomeRecusado("tabulação no nome", QStringLiteral("a\tb"), QStringLiteral("caractere que o sistema não aceita: U+0009 (controle)"));
+    nomeRecusado("controle C1 no nome", QStringLiteral("a\u0081b"),
+                 QStringLiteral("caractere que o sistema não aceita: U+0081 (controle)"));
     // Their access characters fall on bytes the code page leaves undefined.
-    QTest::newRow("inicial ~") << criar + QStringList{QStringLiteral("~ana")} << QByteArray("abc\n")
-                               << QStringLiteral("não pode começar com \"~\"");
-    QTest::newRow("inicial Œ") << criar + QStringList{QStringLiteral("Œdipo")} << QByteArray("abc\n")
-                               << QStringLiteral("não pode começar com \"Œ\"");
-    QTest::newRow("senha vazia") << criar + QStringList{QStringLiteral("ana")} << QByteArray("\n")
-                                 << QStringLiteral("A senha não pode ficar vazia.");
-    QTest::newRow("senha de 7 caracteres") << criar + QStringList{QStringLiteral("ana")} << QByteArray("1234567\n")
-                                           << QStringLiteral("A senha pode ter no máximo 6 caracteres; a informada tem 7.");
-    QTest::newRow("senha com emoji") << criar + QStringList{QStringLiteral("ana")} << QByteArray("a\xf0\x9f\x92\xa1\n")
-                                     << QStringLiteral("A senha tem um caractere que o sistema não aceita");
-    QTest::newRow("entrada sem senha") << criar + QStringList{QStringLiteral("ana")} << QByteArray()
-                                       << QStringLiteral("a entrada terminou antes dela");
+    nomeRecusado("inicial ~", QStringLiteral("~ana"), QStringLiteral("não pode começar com \"~\""));
+    nomeRecusado("inicial Œ", QStringLiteral("Œdipo"), QStringLiteral("não pode começar com \"Œ\""));
+    senhaRecusada("senha vazia", QByteArray("\n"), QStringLiteral("A senha não pode ficar vazia."));
+    senhaRecusada("senha de 7 caracteres", QByteArray("1234567\n"),
+                  QStringLiteral("A senha pode ter no máximo 6 caracteres; a informada tem 7."));
+    senhaRecusada("senha com emoji", QByteArray("a\xf0\x9f\x92\xa1\n"), QStringLiteral("A senha tem um caractere que o sistema não aceita"));
+    senhaRecusada("entrada sem senha", QByteArray(), QStringLiteral("a entrada terminou antes dela"));
     QTest::newRow("com --demo") << QStringList{QStringLiteral("--demo"), QStringLiteral("--administrador"), QStringLiteral("ana")}
                                 << QByteArray("abc\n") << QStringLiteral("--administrador não pode ser usado com --demo");
     QTest::newRow("sem banco e sem --criar-banco") << QStringList{QStringLiteral("--administrador"), QStringLiteral("ana")}
