@@ -224,14 +224,16 @@ void TesteCriaBaseAdministrador::bancoQueJaTemUsuarios()
     AmbienteTeste ambiente;
     QCOMPARE(criabase(nestaEstacao({QStringLiteral("--demo")})).codigo, 0);
 
-    const Execucao mesmoNome = criabase(nestaEstacao({QStringLiteral("--administrador"), QStringLiteral("gerente")}), {}, "abc\n");
-    QCOMPARE(mesmoNome.codigo, 1);
-    QVERIFY2(mesmoNome.saida.contains(QStringLiteral("O usuário GERENTE já existe. Nada foi alterado.")), qPrintable(mesmoNome.saida));
-
-    const Execucao estacaoOcupada = criabase(nestaEstacao({QStringLiteral("--administrador"), QStringLiteral("Nova")}), {}, "abc\n");
-    QCOMPARE(estacaoOcupada.codigo, 1);
-    QVERIFY2(estacaoOcupada.saida.contains(QStringLiteral("A estação 01 já é a área de trabalho de GERENTE.")),
-             qPrintable(estacaoOcupada.saida));
+    // Refused, changing nothing: a name that is already a user; a station that already has one.
+    const QList<std::pair<QString, QString>> recusas{
+        {QStringLiteral("gerente"), QStringLiteral("O usuário GERENTE já existe. Nada foi alterado.")},
+        {QStringLiteral("Nova"), QStringLiteral("A estação 01 já é a área de trabalho de GERENTE.")},
+    };
+    for (const auto& [nome, mensagem] : recusas) {
+        const Execucao recusa = criabase(nestaEstacao({QStringLiteral("--administrador"), nome}), {}, "abc\n");
+        QCOMPARE(recusa.codigo, 1);
+        QVERIFY2(recusa.saida.contains(mensagem), qPrintable(recusa.saida));
+    }
     QCOMPARE(contar(QStringLiteral("USUARIOS")), 2);
     QCOMPARE(contar(QStringLiteral("ESTACOES")), 2);
 
