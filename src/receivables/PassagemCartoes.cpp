@@ -7,6 +7,8 @@
 #include "FormasPagamento.h"
 #include "UDM.h"
 
+#include <QHash>
+
 #include <limits>
 
 namespace {
@@ -77,12 +79,12 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
     ComandoFirebird liquidar = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);
     ComandoFirebird primeiraParcela = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1")
                                                        + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
-    // A sale's installment k is missing while the sale's rows hold fewer installments k than
-    // settled first installments (two equal cards in one order are two sales).
-    const QString daVenda = QStringLiteral("from PAGPEDID where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ?");
-    ComandoFirebird parcelasNaVenda = unidade.preparar(QStringLiteral("select (select count(*) ") + daVenda
-                                                       + QStringLiteral(" and NUMPARCELAS = ?), (select count(*) ") + daVenda
-                                                       + QStringLiteral(" and NUMPARCELAS = 1 and VALORPAGO >= 0.01) from RDB$DATABASE"));
+    // A sale's rows, counted by installment, with how many of them are settled: installment k is
+    // missing while the sale holds fewer rows of it than settled first installments (two equal
+    // cards in one order are two sales).
+    ComandoFirebird parcelasDaVenda = unidade.preparar(QStringLiteral(
+        "select NUMPARCELAS, count(*), sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID"
+        " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ? group by NUMPARCELAS"));
     ComandoFirebird chaveOcupada = unidade.preparar(QStringLiteral("select count(*) from PAGPEDID where CODPAGPED = ?"));
     ComandoFirebird maiorChave = unidade.preparar(QStringLiteral("select max(CODPAGPED) from PAGPEDID"));
     ComandoFirebird inserir = unidade.preparar(QStringLiteral(
@@ -120,12 +122,19 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
                     ComandoFirebird& reivindicar = liquidacao.parcelada && primeiro.parcela == 1 ? primeiraParcela : liquidar;
                     if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
                         throw JaTomada();
-                    const QList<QVariant> venda{p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento};
+                    if (liquidacao.recebimentos.size() < 2)
+                        return;
+                    QHash<int, int> linhasDaParcela;
+                    int primeirasLiquidadas = 0;
+                    for (const auto& l :
+                         parcelasDaVenda.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento}).linhas) {
+                        linhasDaParcela.insert(l.at(0).toInt(), l.at(1).toInt());
+                        if (l.at(0).toInt() == 1)
+                            primeirasLiquidadas = l.at(2).toInt();
+                    }
                     for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
                         // Expanded before (a settlement undone by hand): nothing twice.
-                        const QList<QVariant> contagem =
-                            parcelasNaVenda.consultar(venda + QList<QVariant>{parcela.parcela} + venda).linhas.at(0);
-                        if (contagem.at(0).toInt() >= contagem.at(1).toInt())
+                        if (linhasDaParcela.value(parcela.parcela) >= primeirasLiquidadas)
                             continue;
                         inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
                                           QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data),
