@@ -8,8 +8,12 @@
 #include "UDM.h"
 
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,6 +33,17 @@ struct Pagamento
 struct JaTomada
 {
 };
+
+// An installment's own key: the digits of the station, the order and the installment run
+// together; none when that is no number or too large.
+std::optional<int> chaveComposta(const Pagamento& p, int k)
+{
+    bool numero = false;
+    const qlonglong composta = (p.estacao + QString::number(p.pedido) + QString::number(k)).toLongLong(&numero);
+    if (numero && composta > 0 && composta <= std::numeric_limits<int>::max())
+        return static_cast<int>(composta);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -85,20 +100,32 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
     ComandoFirebird parcelasDaVenda = unidade.preparar(QStringLiteral(
         "select NUMPARCELAS, count(*), sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID"
         " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ? group by NUMPARCELAS"));
-    ComandoFirebird chaveOcupada = unidade.preparar(QStringLiteral("select count(*) from PAGPEDID where CODPAGPED = ?"));
+    // The keys taken among a sale's own installment keys: those of one digit in a row, those of
+    // two digits in another.
+    ComandoFirebird chavesTomadas =
+        unidade.preparar(QStringLiteral("select CODPAGPED from PAGPEDID where CODPAGPED between ? and ? or CODPAGPED between ? and ?"));
     ComandoFirebird maiorChave = unidade.preparar(QStringLiteral("select max(CODPAGPED) from PAGPEDID"));
     ComandoFirebird inserir = unidade.preparar(QStringLiteral(
         "insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1, CODPAGPED, DATAVENC)"
         " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
 
-    // The installment's key: the digits of the station, the order and the installment run
-    // together, or the next free key when that is no number, too large or taken.
-    const auto chaveDaParcela = [&](const Pagamento& p, int k) {
-        bool numero = false;
-        const qlonglong composta = (p.estacao + QString::number(p.pedido) + QString::number(k)).toLongLong(&numero);
-        if (numero && composta > 0 && composta <= std::numeric_limits<int>::max()
-            && chaveOcupada.consultar({static_cast<int>(composta)}).linhas.at(0).at(0).toInt() == 0)
-            return static_cast<int>(composta);
+    // The own keys of installments 2 to the last that are taken, read once for the sale.
+    const auto tomadasDaVenda = [&](const Pagamento& p, int ultima) {
+        QList<QVariant> faixas;
+        for (const auto& [de, ate] : {std::pair{2, std::min(ultima, 9)}, std::pair{10, ultima}}) {
+            const std::optional<int> primeira = de <= ate ? chaveComposta(p, de) : std::nullopt;
+            faixas << (primeira ? *primeira : 1) << (primeira ? chaveComposta(p, ate).value_or(std::numeric_limits<int>::max()) : 0);
+        }
+        QSet<int> tomadas;
+        for (const auto& l : chavesTomadas.consultar(faixas).linhas)
+            tomadas.insert(l.at(0).toInt());
+        return tomadas;
+    };
+    // The installment's key: its own, or the next free key when that is no number, too large or taken.
+    const auto chaveDaParcela = [&](const Pagamento& p, int k, const QSet<int>& tomadas) {
+        const std::optional<int> composta = chaveComposta(p, k);
+        if (composta && !tomadas.contains(*composta))
+            return *composta;
         return chaveSeguinte(maiorChave.consultar().linhas.at(0).at(0));
     };
 
@@ -132,13 +159,15 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
                         if (l.at(0).toInt() == 1)
                             primeirasLiquidadas = l.at(2).toInt();
                     }
+                    QSet<int> tomadas = tomadasDaVenda(p, liquidacao.recebimentos.last().parcela);
                     for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
                         // Expanded before (a settlement undone by hand): nothing twice.
                         if (linhasDaParcela.value(parcela.parcela) >= primeirasLiquidadas)
                             continue;
+                        const int chave = chaveDaParcela(p, parcela.parcela, tomadas);
                         inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
-                                          QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data),
-                                          chaveDaParcela(p, parcela.parcela), p.vencimento});
+                                          QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data), chave, p.vencimento});
+                        tomadas.insert(chave);
                     }
                 });
             });
