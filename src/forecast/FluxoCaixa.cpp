@@ -67,11 +67,7 @@ void preverDoPlano(UnidadeTrabalho& unidade, const QDate& desde, const QDate& fi
         for (const auto& l : plano) {
             if (geradosDoMes.contains(l.at(0).toInt()))
                 continue;
-            const QVariant dia = l.at(2);
-            const QVariant valor = l.at(4);
-            const DespesaDoMes despesa = despesaDoMes({dia.isNull() ? std::nullopt : std::optional<int>(dia.toInt()), l.at(3).toString(),
-                                                       valor.isNull() ? std::nullopt : std::optional<Dinheiro>(valor.value<Dinheiro>())},
-                                                      competencia);
+            const DespesaDoMes despesa = despesaDoMes(linhaDoPlano(l.at(2), l.at(3).toString(), l.at(4)), competencia);
             // Without a due date the payable is not in the forecast, generated or not.
             if (!despesa.gerada || !despesa.vencimento.isValid())
                 continue;
