@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 namespace {
 
@@ -50,20 +51,23 @@ void preverDoPlano(UnidadeTrabalho& unidade, const QDate& desde, const QDate& fi
         QStringLiteral("select CODPLANOCT, DESPESA, DIAVENCIMENTO, CLASSIFICACAO, VALORMEDIO12MESES from PLANODECONTAS")).linhas;
     if (plano.isEmpty())
         return;
-    for (QDate mes(desde.year(), desde.month(), 1); mes <= fim; mes = mes.addMonths(1)) {
-        const QString competencia = competenciaDaData(mes);
-        QSet<int> gerados;
-        for (const auto& l : unidade.consultar(QStringLiteral("select CODPLANOCT from CTAPAGAR where COMPETENCIA = ? and CODPLANOCT <> 0"),
-                                               {competencia}).linhas)
-            gerados.insert(l.at(0).toInt());
+    QList<QVariant> competencias;
+    for (QDate mes(desde.year(), desde.month(), 1); mes <= fim; mes = mes.addMonths(1))
+        competencias << competenciaDaData(mes);
+    // The chart rows each competência already has payables of, read once for all of them.
+    QHash<QString, QSet<int>> gerados;
+    QStringList marcas(competencias.size(), QStringLiteral("?"));
+    for (const auto& l : unidade.consultar(QStringLiteral("select trim(trailing from COMPETENCIA), CODPLANOCT from CTAPAGAR where CODPLANOCT <> 0 and COMPETENCIA in (")
+                                               + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                           competencias).linhas)
+        gerados[l.at(0).toString()].insert(l.at(1).toInt());
+    for (const QVariant& mes : competencias) {
+        const QString competencia = mes.toString();
+        const QSet<int> geradosDoMes = gerados.value(competencia);
         for (const auto& l : plano) {
-            if (gerados.contains(l.at(0).toInt()))
+            if (geradosDoMes.contains(l.at(0).toInt()))
                 continue;
-            const QVariant dia = l.at(2);
-            const QVariant valor = l.at(4);
-            const DespesaDoMes despesa = despesaDoMes({dia.isNull() ? std::nullopt : std::optional<int>(dia.toInt()), l.at(3).toString(),
-                                                       valor.isNull() ? std::nullopt : std::optional<Dinheiro>(valor.value<Dinheiro>())},
-                                                      competencia);
+            const DespesaDoMes despesa = despesaDoMes(linhaDoPlano(l.at(2), l.at(3).toString(), l.at(4)), competencia);
             // Without a due date the payable is not in the forecast, generated or not.
             if (!despesa.gerada || !despesa.vencimento.isValid())
                 continue;

@@ -25,9 +25,7 @@ struct LinhaPlano
 {
     int codigo;
     QVariant despesa;
-    std::optional<int> dia;
-    QString classificacao;
-    QVariant valor;
+    LinhaDoPlano doPlano;  // what the payable is made of
     QVariant situacao;
     QVariant observacoes;
 };
@@ -41,12 +39,10 @@ QList<LinhaPlano> lerPlano(ClientDataSet& plano)
               classificacao = campo("CLASSIFICACAO"), valor = campo("VALORMEDIO12MESES"), situacao = campo("SITUACAO"),
               observacoes = campo("OBSERVACOES");
     QList<LinhaPlano> linhas;
-    for (int l = 0; l < plano.recordCount(); ++l) {
-        const QVariant d = plano.valueAt(l, dia);
+    for (int l = 0; l < plano.recordCount(); ++l)
         linhas.append({plano.valueAt(l, codigo).toInt(), plano.valueAt(l, despesa),
-                       d.isValid() ? std::optional<int>(d.toInt()) : std::nullopt, plano.valueAt(l, classificacao).toString(),
-                       plano.valueAt(l, valor), plano.valueAt(l, situacao), plano.valueAt(l, observacoes)});
-    }
+                       linhaDoPlano(plano.valueAt(l, dia), plano.valueAt(l, classificacao).toString(), plano.valueAt(l, valor)),
+                       plano.valueAt(l, situacao), plano.valueAt(l, observacoes)});
     return linhas;
 }
 
@@ -83,11 +79,9 @@ ResultadoGeracao gerarDespesasDoMes(TDM& dm, const QString& competencia, const s
             progresso(i, static_cast<int>(plano.size()));
         if (presentes.contains(linha.codigo))
             continue;
-        const bool temValor = linha.valor.isValid() && !linha.valor.isNull();
-        const DespesaDoMes despesa = despesaDoMes(
-            {linha.dia, linha.classificacao, temValor ? std::optional<Dinheiro>(linha.valor.value<Dinheiro>()) : std::nullopt}, competencia);
+        const DespesaDoMes despesa = despesaDoMes(linha.doPlano, competencia);
         if (!despesa.gerada) {
-            resultado.semDiaDoMes.append({linha.codigo, linha.despesa.toString(), *linha.dia});
+            resultado.semDiaDoMes.append({linha.codigo, linha.despesa.toString(), *linha.doPlano.dia});
             continue;
         }
         const QVariant vencimento = despesa.vencimento.isValid() ? QVariant(despesa.vencimento) : QVariant();

@@ -7,7 +7,13 @@
 #include "FormasPagamento.h"
 #include "UDM.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,6 +33,17 @@ struct Pagamento
 struct JaTomada
 {
 };
+
+// An installment's own key: the digits of the station, the order and the installment run
+// together; none when that is no number or too large.
+std::optional<int> chaveComposta(const Pagamento& p, int k)
+{
+    bool numero = false;
+    const qlonglong composta = (p.estacao + QString::number(p.pedido) + QString::number(k)).toLongLong(&numero);
+    if (numero && composta > 0 && composta <= std::numeric_limits<int>::max())
+        return static_cast<int>(composta);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -77,26 +94,38 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
     ComandoFirebird liquidar = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);
     ComandoFirebird primeiraParcela = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1")
                                                        + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
-    // A sale's installment k is missing while the sale's rows hold fewer installments k than
-    // settled first installments (two equal cards in one order are two sales).
-    const QString daVenda = QStringLiteral("from PAGPEDID where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ?");
-    ComandoFirebird parcelasNaVenda = unidade.preparar(QStringLiteral("select (select count(*) ") + daVenda
-                                                       + QStringLiteral(" and NUMPARCELAS = ?), (select count(*) ") + daVenda
-                                                       + QStringLiteral(" and NUMPARCELAS = 1 and VALORPAGO >= 0.01) from RDB$DATABASE"));
-    ComandoFirebird chaveOcupada = unidade.preparar(QStringLiteral("select count(*) from PAGPEDID where CODPAGPED = ?"));
+    // A sale's rows, counted by installment, with how many of them are settled: installment k is
+    // missing while the sale holds fewer rows of it than settled first installments (two equal
+    // cards in one order are two sales).
+    ComandoFirebird parcelasDaVenda = unidade.preparar(QStringLiteral(
+        "select NUMPARCELAS, count(*), sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID"
+        " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ? group by NUMPARCELAS"));
+    // The keys taken among a sale's own installment keys: those of one digit in a row, those of
+    // two digits in another.
+    ComandoFirebird chavesTomadas =
+        unidade.preparar(QStringLiteral("select CODPAGPED from PAGPEDID where CODPAGPED between ? and ? or CODPAGPED between ? and ?"));
     ComandoFirebird maiorChave = unidade.preparar(QStringLiteral("select max(CODPAGPED) from PAGPEDID"));
     ComandoFirebird inserir = unidade.preparar(QStringLiteral(
         "insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1, CODPAGPED, DATAVENC)"
         " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
 
-    // The installment's key: the digits of the station, the order and the installment run
-    // together, or the next free key when that is no number, too large or taken.
-    const auto chaveDaParcela = [&](const Pagamento& p, int k) {
-        bool numero = false;
-        const qlonglong composta = (p.estacao + QString::number(p.pedido) + QString::number(k)).toLongLong(&numero);
-        if (numero && composta > 0 && composta <= std::numeric_limits<int>::max()
-            && chaveOcupada.consultar({static_cast<int>(composta)}).linhas.at(0).at(0).toInt() == 0)
-            return static_cast<int>(composta);
+    // The own keys of installments 2 to the last that are taken, read once for the sale.
+    const auto tomadasDaVenda = [&](const Pagamento& p, int ultima) {
+        QList<QVariant> faixas;
+        for (const auto& [de, ate] : {std::pair{2, std::min(ultima, 9)}, std::pair{10, ultima}}) {
+            const std::optional<int> primeira = de <= ate ? chaveComposta(p, de) : std::nullopt;
+            faixas << (primeira ? *primeira : 1) << (primeira ? chaveComposta(p, ate).value_or(std::numeric_limits<int>::max()) : 0);
+        }
+        QSet<int> tomadas;
+        for (const auto& l : chavesTomadas.consultar(faixas).linhas)
+            tomadas.insert(l.at(0).toInt());
+        return tomadas;
+    };
+    // The installment's key: its own, or the next free key when that is no number, too large or taken.
+    const auto chaveDaParcela = [&](const Pagamento& p, int k, const QSet<int>& tomadas) {
+        const std::optional<int> composta = chaveComposta(p, k);
+        if (composta && !tomadas.contains(*composta))
+            return *composta;
         return chaveSeguinte(maiorChave.consultar().linhas.at(0).at(0));
     };
 
@@ -120,16 +149,25 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
                     ComandoFirebird& reivindicar = liquidacao.parcelada && primeiro.parcela == 1 ? primeiraParcela : liquidar;
                     if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
                         throw JaTomada();
-                    const QList<QVariant> venda{p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento};
+                    if (liquidacao.recebimentos.size() < 2)
+                        return;
+                    QHash<int, int> linhasDaParcela;
+                    int primeirasLiquidadas = 0;
+                    for (const auto& l :
+                         parcelasDaVenda.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento}).linhas) {
+                        linhasDaParcela.insert(l.at(0).toInt(), l.at(1).toInt());
+                        if (l.at(0).toInt() == 1)
+                            primeirasLiquidadas = l.at(2).toInt();
+                    }
+                    QSet<int> tomadas = tomadasDaVenda(p, liquidacao.recebimentos.last().parcela);
                     for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
                         // Expanded before (a settlement undone by hand): nothing twice.
-                        const QList<QVariant> contagem =
-                            parcelasNaVenda.consultar(venda + QList<QVariant>{parcela.parcela} + venda).linhas.at(0);
-                        if (contagem.at(0).toInt() >= contagem.at(1).toInt())
+                        if (linhasDaParcela.value(parcela.parcela) >= primeirasLiquidadas)
                             continue;
+                        const int chave = chaveDaParcela(p, parcela.parcela, tomadas);
                         inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
-                                          QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data),
-                                          chaveDaParcela(p, parcela.parcela), p.vencimento});
+                                          QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data), chave, p.vencimento});
+                        tomadas.insert(chave);
                     }
                 });
             });

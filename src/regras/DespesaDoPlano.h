@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -13,6 +14,9 @@ struct LinhaDoPlano
     QString classificacao;           // the payment method
     std::optional<Dinheiro> valor;   // VALORMEDIO12MESES
 };
+
+// A chart row from the values its columns hold: an empty day or amount is none.
+LinhaDoPlano linhaDoPlano(const QVariant& dia, const QString& classificacao, const QVariant& valor);
 
 // The payable the monthly generation makes of a chart row in a competência. The generation
 // writes it and the cash-flow forecast counts it for a month not generated yet, so both read it here.

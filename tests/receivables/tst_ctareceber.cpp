@@ -459,27 +459,45 @@ void TesteCtaReceber::reexpandirNaoDuplica()
 void TesteCtaReceber::chavesDasParcelas_data()
 {
     QTest::addColumn<QString>("estacao");
+    QTest::addColumn<QString>("formaDaVenda");
     QTest::addColumn<QStringList>("preparo");
     QTest::addColumn<QStringList>("chaves");
 
-    QTest::newRow("chave composta") << "01" << QStringList() << QStringList{"1", "13452", "13453"};
+    const QString visa3 = QStringLiteral("VISA 3");
+    QTest::newRow("chave composta") << "01" << visa3 << QStringList() << QStringList{"1", "13452", "13453"};
     QTest::newRow("composta já usada por outra linha: a próxima livre")
-        << "01" << QStringList{pagamento(13452, QStringLiteral("09"), 1, QStringLiteral("PIX"), QStringLiteral("1"), QStringLiteral("2001-01-01"))}
+        << "01" << visa3
+        << QStringList{pagamento(13452, QStringLiteral("09"), 1, QStringLiteral("PIX"), QStringLiteral("1"), QStringLiteral("2001-01-01"))}
         << QStringList{"1", "13452", "13453", "13454"};
-    QTest::newRow("estação com letras: a próxima livre") << "AB" << QStringList() << QStringList{"1", "2", "3"};
+    QTest::newRow("estação com letras: a próxima livre") << "AB" << visa3 << QStringList() << QStringList{"1", "2", "3"};
+    // Installments 10 to 12 have keys of two more digits; 134511 is another row's.
+    QStringList dozeParcelas{"1"};
+    for (int k = 2; k <= 9; ++k)
+        dozeParcelas << QStringLiteral("1345%1").arg(k);
+    dozeParcelas << "134510" << "134511" << "134512" << "134513";
+    QTest::newRow("doze parcelas, uma composta de dois dígitos já usada")
+        << "01" << "VISA 12"
+        << QStringList{forma(7, QStringLiteral("VISA 12"), QStringLiteral("30"), 12, QStringLiteral("0"), QStringLiteral("S")),
+                       pagamento(134511, QStringLiteral("09"), 1, QStringLiteral("PIX"), QStringLiteral("1"), QStringLiteral("2001-01-01"))}
+        << dozeParcelas;
 }
 
 void TesteCtaReceber::chavesDasParcelas()
 {
     QFETCH(QString, estacao);
+    QFETCH(QString, formaDaVenda);
     QFETCH(QStringList, preparo);
     QFETCH(QStringList, chaves);
     Janela j(preparo + QStringList{pedido(estacao, 345, QStringLiteral("Ana")),
-                                   pagamento(1, estacao, 345, QStringLiteral("VISA 3"), QStringLiteral("300"), QStringLiteral("2010-03-15"))});
+                                   pagamento(1, estacao, 345, formaDaVenda, QStringLiteral("300"), QStringLiteral("2010-03-15"))});
     QVERIFY(j.ativa());
     QCOMPARE(j.noServidor(QStringLiteral("select CODPAGPED from PAGPEDID order by 1")), chaves);
-    QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS from PAGPEDID where FORMAPAG = 'VISA 3' order by NUMPARCELAS")),
-             (QStringList{"1", "2", "3"}));
+    const int parcelas = formaDaVenda.section(QLatin1Char(' '), 1).toInt();
+    QStringList numeros;
+    for (int k = 1; k <= parcelas; ++k)
+        numeros << QString::number(k);
+    QCOMPARE(j.noServidor(QStringLiteral("select NUMPARCELAS from PAGPEDID where FORMAPAG = '%1' order by NUMPARCELAS").arg(formaDaVenda)),
+             numeros);
 }
 
 void TesteCtaReceber::duasEstacoesAbrindoOMesmoMes()
