@@ -56,6 +56,11 @@ public:
         return std::any_of(codigos.begin(), codigos.end(), [this](ISC_STATUS c) { return contem(c); });
     }
 
+    bool contemAlgum(bool (*condicao)(qint64 codigo)) const
+    {
+        return std::any_of(erros_.begin(), erros_.end(), [condicao](const Erro& e) { return condicao(e.codigo); });
+    }
+
     QStringList textos(ISC_STATUS codigo) const
     {
         for (const Erro& e : erros_)
@@ -109,13 +114,6 @@ bool servidorInalcancavel(const StatusLido& status)
 {
     return status.contemAlgum({isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
                                isc_connect_reject});
-}
-
-// Another transaction holds the row: it still does when the wait ran out, or it committed a change
-// to it (an update conflict).
-bool registroEmUso(const StatusLido& status)
-{
-    return status.contemAlgum({isc_lock_conflict, isc_lock_timeout, isc_update_conflict, isc_deadlock});
 }
 
 const QString AvisoPendente = QStringLiteral("O que não foi gravado continua pendente: tente de novo; se o erro "
@@ -191,12 +189,18 @@ QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semRespos
                               "está ligado e o endereço do servidor no QUINTARA.INI, e tente de novo.");
     if (conexaoPerdida(status))
         return QStringLiteral("A conexão com o servidor do banco de dados caiu. ") + AvisoPendente;
-    if (registroEmUso(status))
+    if (status.contemAlgum(codigoDeRegistroEmUso))
         return QStringLiteral("O registro está em uso por outra estação. A alteração continua pendente: "
                               "grave de novo daqui a pouco.");
     if (status.contem(isc_transliteration_failed))
         return QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.");
     return avisoDoArquivo(status);
+}
+
+bool codigoDeRegistroEmUso(qint64 codigo)
+{
+    return codigo == isc_lock_conflict || codigo == isc_lock_timeout || codigo == isc_update_conflict
+        || codigo == isc_deadlock;
 }
 
 bool conexaoPerdida(const ISC_STATUS* erros)

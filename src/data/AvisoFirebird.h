@@ -12,6 +12,10 @@ enum class MomentoErro { Anexando, Usando };
 // semResposta: the call was ended because the server stopped answering.
 QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semResposta);
 
+// A code of Firebird's status vector saying another transaction holds the row: it still did when
+// the wait ran out, or it committed a change to it (an update conflict).
+bool codigoDeRegistroEmUso(qint64 codigo);
+
 // The network or the server ended the attachment: nothing more goes through it.
 bool conexaoPerdida(const ISC_STATUS* erros);
 

@@ -1,9 +1,8 @@
 #include "EsperaOutraEstacao.h"
 
+#include "AvisoFirebird.h"
 #include "ErroBanco.h"
 #include "LimitesEspera.h"
-
-#include <firebird/Interface.h>
 
 #include <QElapsedTimer>
 
@@ -11,8 +10,7 @@
 
 bool registroEmUsoPorOutraEstacao(const ErroBanco& erro)
 {
-    const qint64 c = erro.codigo();
-    return c == isc_deadlock || c == isc_update_conflict || c == isc_lock_conflict || c == isc_lock_timeout;
+    return codigoDeRegistroEmUso(erro.codigo());
 }
 
 bool repetirEnquantoOutraEstacaoGrava(const std::function<void()>& tentativa)

@@ -17,7 +17,6 @@ public:
     const QString& mensagem() const { return mensagem_; }
     // The original text, empty when the message is the whole story.
     const QString& detalhes() const { return detalhes_; }
-    const QString& pilha() const { return pilha_; }
     // What the error box keeps under its details and the log records: the original text, then
     // the call stack.
     QString detalhesComPilha() const;

@@ -1,3 +1,4 @@
+#include "ArquivoTeste.h"
 #include "BancoTeste.h"
 #include "Dinheiro.h"
 #include "ErroBanco.h"
@@ -239,13 +240,11 @@ void TesteFirebird::arquivoQueNaoAbre()
     QFETCH(QString, doServidor);
 
     BancoTeste banco;
-    QFile arquivo(banco.arquivo());
+    const QByteArray bom = lerArquivo(banco.arquivo());
+    QVERIFY(!bom.isEmpty());
     QByteArray conteudo;
-    QVERIFY(arquivo.open(QIODevice::ReadOnly));
-    const QByteArray bom = arquivo.readAll();
-    arquivo.close();
     if (defeito == QLatin1String("ausente"))
-        QVERIFY(arquivo.remove());
+        QVERIFY(QFile::remove(banco.arquivo()));
     else if (defeito == QLatin1String("vazio"))
         conteudo = QByteArray();
     else if (defeito == QLatin1String("cortado"))
@@ -257,11 +256,8 @@ void TesteFirebird::arquivoQueNaoAbre()
             conteudo += static_cast<char>(QRandomGenerator::global()->bounded(256));
     else
         conteudo = bom;
-    if (defeito != QLatin1String("ausente")) {
-        QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(arquivo.write(conteudo), conteudo.size());
-        arquivo.close();
-    }
+    if (defeito != QLatin1String("ausente"))
+        QVERIFY(gravarArquivo(banco.arquivo(), conteudo));
     ArquivoSomenteLeitura somenteLeitura;
     if (defeito == QLatin1String("somente leitura") && !somenteLeitura.aplicar(banco.arquivo()))
         QSKIP("não há como tirar deste usuário a gravação no arquivo (root sem chattr neste sistema de arquivos)");
@@ -275,10 +271,8 @@ void TesteFirebird::arquivoQueNaoAbre()
         QVERIFY2(!e.mensagem().contains(doServidor), qPrintable(e.mensagem()));
         QVERIFY2(e.detalhes().contains(doServidor), qPrintable(e.detalhes()));
     }
-    if (defeito != QLatin1String("ausente")) {
-        QVERIFY(arquivo.open(QIODevice::ReadOnly));
-        QCOMPARE(arquivo.readAll(), conteudo);
-    }
+    if (defeito != QLatin1String("ausente"))
+        QCOMPARE(lerArquivo(banco.arquivo()), conteudo);
 }
 
 // A database the administrator marked read-only opens and reads; a change is refused in words

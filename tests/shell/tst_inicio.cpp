@@ -168,9 +168,7 @@ void TesteInicio::bancoQueNaoAbreNaPartida()
     QVERIFY2(dialogos.detalhes.at(0).startsWith(QStringLiteral("I/O error during \"open\" operation for file")),
              qPrintable(dialogos.detalhes.at(0)));
     QVERIFY(!dm.SQLConnection1.conectada());
-    QFile log(arquivoLogErros());
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString registrado = QString::fromUtf8(log.readAll());
+    const QString registrado = QString::fromUtf8(lerArquivo(arquivoLogErros()));
     QVERIFY2(registrado.contains(aviso) && registrado.contains(QStringLiteral("No such file or directory")), qPrintable(registrado));
 
     // The database in its place: the start goes on without a word.
@@ -228,11 +226,7 @@ void TesteInicio::segundaCopiaDoPrograma()
     segunda.start(programa);
     QVERIFY(segunda.waitForStarted());
     const QString aviso = QStringLiteral("O programa já está aberto nesta máquina: o banco de dados (%1)").arg(destino);
-    const auto registrado = [&] {
-        QFile log(arquivoLogErros());
-        return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(aviso);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(registrado(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lerArquivo(arquivoLogErros())).contains(aviso), 20000);
     // Its message closed (as the system closes it at log-out): the start ends there.
     encerrar(segunda);
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
