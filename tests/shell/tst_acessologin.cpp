@@ -371,6 +371,8 @@ const QHash<QString, Esperado> DepoisDoLogin = {
     {QStringLiteral("abelas1"), {{QStringLiteral("Tabelas")}}},
     {QStringLiteral("Image2"), {{QStringLiteral("PopupMenu2")}}},
     {QStringLiteral("Meses1"), {{}}},
+    // The backup asks for a file first; the recorded dialogs cancel it.
+    {QStringLiteral("CopiadeSeguranca1"), {{}}},
     {QStringLiteral("Sair1"), {{QStringLiteral("fechou")}}},
     {QStringLiteral("BitBtn2"), {{QStringLiteral("fechou")}}},
 };
