@@ -78,9 +78,9 @@ void TesteManutencaoBanco::avisoDePassosFaltando()
 
     // Once per session: the login panel back and a second login say nothing again.
     p.dialogos.textos.clear();
-    p.janela->SelecionarCompetncia1->trigger();
-    QMetaObject::invokeMethod(p.janela.get(), [&] { p.janela->close(); });
+    p.janela->close();
     p.janela->show();
+    QVERIFY(!p.janela->PainelLogin->isHidden());
     p.entrar();
     QVERIFY(avisos(p.dialogos.textos).isEmpty());
 }
@@ -112,7 +112,8 @@ void TesteManutencaoBanco::copiaRecusada_data()
 {
     QTest::addColumn<QString>("pasta");
     QTest::newRow("pasta que não existe") << QStringLiteral("não existe/nem esta");
-    QTest::newRow("pasta sem permissão de escrita") << QStringLiteral("somente leitura");
+    // Refused also to root, who may write any folder.
+    QTest::newRow("pasta que é um arquivo") << QStringLiteral("um arquivo");
 }
 
 void TesteManutencaoBanco::copiaRecusada()
@@ -123,9 +124,10 @@ void TesteManutencaoBanco::copiaRecusada()
     QVERIFY(p.ativa());
     p.entrar();
     const QDir dados(p.ambiente.dadosUsuario());
-    const QString somenteLeitura = dados.filePath(QStringLiteral("somente leitura"));
-    QDir().mkpath(somenteLeitura);
-    QFile::setPermissions(somenteLeitura, QFile::ReadOwner | QFile::ExeOwner);
+    QDir().mkpath(dados.path());
+    QFile umArquivo(dados.filePath(QStringLiteral("um arquivo")));
+    QVERIFY(umArquivo.open(QIODevice::WriteOnly));
+    umArquivo.close();
     const QString arquivo = dados.filePath(pasta + QStringLiteral("/cópia.fbk"));
     p.dialogos.arquivosEscolhidos << arquivo;
     p.janela->CopiadeSeguranca1->trigger();
@@ -136,9 +138,8 @@ void TesteManutencaoBanco::copiaRecusada()
     QVERIFY2(p.dialogos.textos.at(0).contains(QStringLiteral("cópia")) || p.dialogos.textos.at(0).contains(QStringLiteral("Cópia")),
              qPrintable(p.dialogos.textos.at(0)));
     QVERIFY(!QFileInfo::exists(arquivo));
-    QVERIFY(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(dados.entryList(QDir::Files), QStringList{QStringLiteral("um arquivo")});
     QVERIFY(p.janela->isVisible() && p.janela->PainelLogin->isHidden());
-    QFile::setPermissions(somenteLeitura, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_MAIN(TesteManutencaoBanco)
