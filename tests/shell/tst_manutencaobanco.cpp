@@ -123,7 +123,8 @@ void TesteManutencaoBanco::copiaRecusada()
     ProgramaTeste p;
     QVERIFY(p.ativa());
     p.entrar();
-    const QDir dados(p.ambiente.dadosUsuario());
+    // A folder of its own: the error log lives in the user's data folder.
+    const QDir dados(p.ambiente.dadosUsuario() + QStringLiteral("/cópias"));
     QDir().mkpath(dados.path());
     QFile umArquivo(dados.filePath(QStringLiteral("um arquivo")));
     QVERIFY(umArquivo.open(QIODevice::WriteOnly));
