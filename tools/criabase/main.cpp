@@ -2,6 +2,7 @@
 // filled with demo data, adds the shop's administrator, and then writes QUINTARA.INI beside the
 // program.
 #include "Administrador.h"
+#include "AplicacaoPassos.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "Competencias.h"
@@ -98,10 +99,11 @@ struct Credenciais
     }
 };
 
-std::unique_ptr<ConexaoFirebird> criarBanco(const QString& database, const QStringList& ddl, const Credenciais& credenciais)
+// The main database with the suite's tables and every schema step of this program.
+std::unique_ptr<ConexaoFirebird> criarBancoPrincipal(const QString& database, const Credenciais& credenciais)
 {
     auto conexao = ConexaoFirebird::criarBanco(credenciais.para(database));
-    aplicarEsquema(*conexao, ddl);
+    montarBancoPrincipal(*conexao);
     return conexao;
 }
 
@@ -130,7 +132,7 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
             << "(o arquivo à direita pode ser outro):" << Qt::endl
             << "    " << linhaAlias() << Qt::endl;
     try {
-        return criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal(), credenciais);
+        return criarBancoPrincipal(databaseBancoPrincipal(endereco), credenciais);
     } catch (const ErroPrograma& e) {
         throw ErroPrograma(QStringLiteral("Não foi possível criar o banco no servidor %1. Confira a linha acima no databases.conf "
                                           "do servidor (e reinicie o Firebird depois de alterá-lo), o usuário e a senha.\n")
@@ -184,11 +186,12 @@ int prepararBancos(const PedidoBancos& pedido)
     if (!pedido.endereco.isEmpty()) {
         conexao = criarNoServidor(pedido.endereco, pedido.credenciais);
     } else {
-        conexao = criarBanco(databaseBancoPrincipal(pedido.endereco), ddlBancoPrincipal(), pedido.credenciais);
+        conexao = criarBancoPrincipal(databaseBancoPrincipal(pedido.endereco), pedido.credenciais);
         if (QFileInfo::exists(interface))
             saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
         else
-            criarBanco(databaseBancoInterface(pedido.endereco, pedido.estacao), ddlBancoInterface(), pedido.credenciais);
+            aplicarEsquema(*ConexaoFirebird::criarBanco(pedido.credenciais.para(databaseBancoInterface(pedido.endereco, pedido.estacao))),
+                           ddlBancoInterface());
     }
     if (pedido.demo) {
         const QDate hoje = QDate::currentDate();
