@@ -3,6 +3,7 @@
 // program.
 #include "Administrador.h"
 #include "AplicacaoPassos.h"
+#include "AtualizacaoBanco.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "Competencias.h"
@@ -269,6 +270,7 @@ int main(int argc, char* argv[])
                        "para ele. A senha é pedida duas vezes no terminal, ou lida da primeira linha da entrada padrão."),
         QStringLiteral("nome"));
     opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
+    opcoes.addOptions(opcoesDeManutencao());
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -281,6 +283,9 @@ int main(int argc, char* argv[])
     };
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
+    // Upkeep of a database that exists leaves the station's configuration alone.
+    if (pedeManutencao(opcoes))
+        return manutencaoDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
     const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
     // The station's configuration is written only once its databases are ready: a station must
     // not be pointed at a database that was never made.
