@@ -2,6 +2,8 @@
 // filled with demo data, adds the shop's administrator, and then writes QUINTARA.INI beside the
 // program.
 #include "Administrador.h"
+#include "AplicacaoPassos.h"
+#include "AtualizacaoBanco.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "Competencias.h"
@@ -98,10 +100,11 @@ struct Credenciais
     }
 };
 
-std::unique_ptr<ConexaoFirebird> criarBanco(const QString& database, const QStringList& ddl, const Credenciais& credenciais)
+// The main database with the suite's tables and every schema step of this program.
+std::unique_ptr<ConexaoFirebird> criarBancoPrincipal(const QString& database, const Credenciais& credenciais)
 {
     auto conexao = ConexaoFirebird::criarBanco(credenciais.para(database));
-    aplicarEsquema(*conexao, ddl);
+    montarBancoPrincipal(*conexao);
     return conexao;
 }
 
@@ -130,7 +133,7 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
             << "(o arquivo à direita pode ser outro):" << Qt::endl
             << "    " << linhaAlias() << Qt::endl;
     try {
-        return criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal(), credenciais);
+        return criarBancoPrincipal(databaseBancoPrincipal(endereco), credenciais);
     } catch (const ErroPrograma& e) {
         throw ErroPrograma(QStringLiteral("Não foi possível criar o banco no servidor %1. Confira a linha acima no databases.conf "
                                           "do servidor (e reinicie o Firebird depois de alterá-lo), o usuário e a senha.\n")
@@ -184,11 +187,12 @@ int prepararBancos(const PedidoBancos& pedido)
     if (!pedido.endereco.isEmpty()) {
         conexao = criarNoServidor(pedido.endereco, pedido.credenciais);
     } else {
-        conexao = criarBanco(databaseBancoPrincipal(pedido.endereco), ddlBancoPrincipal(), pedido.credenciais);
+        conexao = criarBancoPrincipal(databaseBancoPrincipal(pedido.endereco), pedido.credenciais);
         if (QFileInfo::exists(interface))
             saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
         else
-            criarBanco(databaseBancoInterface(pedido.endereco, pedido.estacao), ddlBancoInterface(), pedido.credenciais);
+            aplicarEsquema(*ConexaoFirebird::criarBanco(pedido.credenciais.para(databaseBancoInterface(pedido.endereco, pedido.estacao))),
+                           ddlBancoInterface());
     }
     if (pedido.demo) {
         const QDate hoje = QDate::currentDate();
@@ -266,6 +270,7 @@ int main(int argc, char* argv[])
                        "para ele. A senha é pedida duas vezes no terminal, ou lida da primeira linha da entrada padrão."),
         QStringLiteral("nome"));
     opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
+    opcoes.addOptions(opcoesDeManutencao());
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -278,6 +283,9 @@ int main(int argc, char* argv[])
     };
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
+    // Upkeep of a database that exists leaves the station's configuration alone.
+    if (pedeManutencao(opcoes))
+        return manutencaoDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
     const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
     // The station's configuration is written only once its databases are ready: a station must
     // not be pointed at a database that was never made.
