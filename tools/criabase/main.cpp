@@ -6,6 +6,7 @@
 #include "CaminhosSistema.h"
 #include "Competencias.h"
 #include "ConexaoFirebird.h"
+#include "Copias.h"
 #include "DadosDemo.h"
 #include "ErroPrograma.h"
 #include "Esquema.h"
@@ -244,7 +245,10 @@ int main(int argc, char* argv[])
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral(
         "Prepara o Financeiro: se pedido, cria os bancos de dados e inclui o administrador; depois grava o QUINTARA.INI "
-        "ao lado do programa (não o grava se algo do que foi pedido não pôde ser feito)."));
+        "ao lado do programa (não o grava se algo do que foi pedido não pôde ser feito). Com --copia ou --restaurar, faz só "
+        "isso e não grava o QUINTARA.INI.\n"
+        "Códigos de saída: 0 feito; 1 erro (o que falhou não foi gravado); 2 o banco de dados, ou o destino de --restaurar, já "
+        "existe e nada foi alterado."));
     opcoes.addHelpOption();
     const QCommandLineOption servidor(QStringLiteral("servidor"),
         QStringLiteral("Endereço do servidor central (sem ele: banco local nesta máquina)."), QStringLiteral("endereço"));
@@ -266,6 +270,19 @@ int main(int argc, char* argv[])
                        "para ele. A senha é pedida duas vezes no terminal, ou lida da primeira linha da entrada padrão."),
         QStringLiteral("nome"));
     opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
+    const QCommandLineOption copia(QStringLiteral("copia"),
+        QStringLiteral("Grava no arquivo, nesta máquina, uma cópia de segurança do banco principal (o do servidor, com "
+                       "--servidor) e a confere lendo-a de volta."),
+        QStringLiteral("arquivo"));
+    const QCommandLineOption restaurar(QStringLiteral("restaurar"),
+        QStringLiteral("Restaura a cópia de segurança do arquivo num banco novo em --destino; sobre um banco que já existe, "
+                       "só com --substituir (a cópia é conferida antes)."),
+        QStringLiteral("arquivo"));
+    const QCommandLineOption destino(QStringLiteral("destino"),
+        QStringLiteral("Onde --restaurar cria o banco: um caminho desta máquina, ou, com --servidor, um caminho ou apelido "
+                       "no servidor."),
+        QStringLiteral("caminho"));
+    opcoes.addOptions({copia, restaurar, destino});
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -278,6 +295,14 @@ int main(int argc, char* argv[])
     };
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
+    if (opcoes.isSet(copia) || opcoes.isSet(restaurar) || opcoes.isSet(destino)) {
+        QStringList outrasAcoes;
+        for (const QCommandLineOption* opcao : {&criar, &demo, &manter, &administrador})
+            if (opcoes.isSet(*opcao))
+                outrasAcoes << QStringLiteral("--") + opcao->names().constFirst();
+        return executarCopia({opcoes.value(copia), opcoes.value(restaurar), opcoes.value(destino), opcoes.isSet(substituir),
+                              endereco, credenciais.usuario, credenciais.senha, outrasAcoes});
+    }
     const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
     // The station's configuration is written only once its databases are ready: a station must
     // not be pointed at a database that was never made.
