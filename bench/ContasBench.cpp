@@ -1,7 +1,7 @@
 #include "ContasBench.h"
 
+#include "AplicacaoPassos.h"
 #include "Dinheiro.h"
-#include "Esquema.h"
 #include "UDM.h"
 
 const QString ConsultaContas = QStringLiteral(
@@ -18,7 +18,7 @@ ParametrosConexao parametrosDoArquivo(const QString& arquivo)
 std::unique_ptr<ConexaoFirebird> criarBancoVazio(const QString& arquivo)
 {
     auto conexao = ConexaoFirebird::criarBanco(parametrosDoArquivo(arquivo));
-    aplicarEsquema(*conexao, ddlBancoPrincipal());
+    montarBancoPrincipal(*conexao);
     return conexao;
 }
 

@@ -191,6 +191,15 @@ QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semRespos
         return QStringLiteral("O servidor do banco de dados recusou o usuário e a senha. Confira-os e tente de novo.");
     if (conexaoPerdida(status))
         return QStringLiteral("A conexão com o servidor do banco de dados caiu. ") + AvisoPendente;
+    // Changing the database's structure (an index made at commit) waits for a table that an open
+    // transaction of another station has written to; the server names it TABLE "NAME".
+    if (status.contem(isc_obj_in_use)) {
+        const QString objeto = status.textos(isc_obj_in_use).value(0);
+        const QString tabela = objeto.section(QLatin1Char('"'), 1, 1);
+        return QStringLiteral("A tabela %1 está em uso por outra estação, que tem nela alterações ainda não concluídas: a "
+                              "estrutura do banco não pôde ser alterada.")
+            .arg(tabela.isEmpty() ? objeto : tabela);
+    }
     if (status.contemAlgum(codigoDeRegistroEmUso))
         return QStringLiteral("O registro está em uso por outra estação. A alteração continua pendente: "
                               "grave de novo daqui a pouco.");

@@ -204,6 +204,11 @@ void ConexaoFirebird::apagarBanco()
 }
 
 TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao)
+    : TransacaoFirebird(conexao, LimitesEspera::atuais().bloqueio)
+{
+}
+
+TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao, int segundosDeEspera)
     : conexao_(conexao)
     , anexo_(nullptr)
     , transacao_(nullptr)
@@ -219,7 +224,7 @@ TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao)
         tpb->insertTag(status.ptr(), isc_tpb_read_committed);
         tpb->insertTag(status.ptr(), isc_tpb_rec_version);
         tpb->insertTag(status.ptr(), isc_tpb_wait);
-        tpb->insertInt(status.ptr(), isc_tpb_lock_timeout, LimitesEspera::atuais().bloqueio);
+        tpb->insertInt(status.ptr(), isc_tpb_lock_timeout, segundosDeEspera);
         return conexao.anexo_->startTransaction(status.ptr(), tpb->getBufferLength(status.ptr()),
                                                 tpb->getBuffer(status.ptr()));
     });

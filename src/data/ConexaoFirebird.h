@@ -94,11 +94,13 @@ private:
 };
 
 // A read-committed (record version), read-write transaction that waits for a row another station
-// holds, up to LimitesEspera::bloqueio. Rolled back when it goes out of scope without a commit.
+// holds, up to LimitesEspera::bloqueio or the seconds given. Rolled back when it goes out of scope
+// without a commit.
 class TransacaoFirebird
 {
 public:
     explicit TransacaoFirebird(ConexaoFirebird& conexao);
+    TransacaoFirebird(ConexaoFirebird& conexao, int segundosDeEspera);
     ~TransacaoFirebird();
     TransacaoFirebird(const TransacaoFirebird&) = delete;
     TransacaoFirebird& operator=(const TransacaoFirebird&) = delete;

@@ -19,8 +19,6 @@ QStringList ddlBancoPrincipal()
             " CODFUNCIONARIO integer,"
             " CODFORNECEDOR integer,"
             " OBSERVACOES varchar(100))"),
-        // A new row's key is max()+1: a descending index makes that a lookup, not a scan.
-        QStringLiteral("create descending index PLANODECONTAS_CODIGO_DESC on PLANODECONTAS (CODPLANOCT)"),
         QStringLiteral(
             "create table CTAPAGAR ("
             " CODCTAPAGAR integer not null primary key,"
@@ -36,16 +34,6 @@ QStringList ddlBancoPrincipal()
             " FUNCIONARIO varchar(30),"
             " SITUACAOORIGINAL varchar(30),"
             " OBSERVACOES varchar(100))"),
-        QStringLiteral("create descending index CTAPAGAR_CODIGO_DESC on CTAPAGAR (CODCTAPAGAR)"),
-        // The month's totals, listings and the cash-flow forecast range over these.
-        QStringLiteral("create index CTAPAGAR_COMPETENCIA on CTAPAGAR (COMPETENCIA)"),
-        QStringLiteral("create index CTAPAGAR_VENCIMENTO on CTAPAGAR (VENCIMENTO)"),
-        QStringLiteral("create index CTAPAGAR_DATAPAGTO on CTAPAGAR (DATAPAGTO)"),
-        QStringLiteral("create index CTAPAGAR_PLANO on CTAPAGAR (CODPLANOCT, COMPETENCIA)"),
-        // One payable per chart row and competência, also when two stations generate a month at
-        // the same moment; manual payables (code 0) are NULL here, and NULLs do not collide.
-        QStringLiteral("create unique index CTAPAGAR_PLANO_COMPETENCIA on CTAPAGAR computed by "
-                       "(iif(CODPLANOCT = 0, null, CODPLANOCT || '|' || COMPETENCIA))"),
         QStringLiteral("create table DADOSCORR (COMPETENCIA varchar(15) not null primary key)"),
         QStringLiteral(
             "create table USUARIOS ("
@@ -110,12 +98,6 @@ QStringList ddlBancoPrincipal()
             " INFOR2 varchar(30),"
             " CODPAGPED integer not null primary key,"
             " DATAVENC date)"),
-        QStringLiteral("create index PAGPEDID_PEDIDO on PAGPEDID (ESTACAO, NPEDIDO)"),
-        QStringLiteral("create descending index PAGPEDID_CODIGO_DESC on PAGPEDID (CODPAGPED)"),
-        // The receivables' stamps and filters and the forecast range over these.
-        QStringLiteral("create index PAGPEDID_INFOR1 on PAGPEDID (INFOR1)"),
-        QStringLiteral("create index PAGPEDID_DATAVENC on PAGPEDID (DATAVENC)"),
-        QStringLiteral("create index PAGPEDID_DATAPAGTO on PAGPEDID (DATAPAGTO)"),
         QStringLiteral(
             "create table FORMASPG ("
             " CODIGOFP integer not null primary key,"
@@ -128,7 +110,6 @@ QStringList ddlBancoPrincipal()
             " CTABANCO varchar(15),"
             " FORMAPAG varchar(15),"
             " QAUT varchar(1))"),
-        QStringLiteral("create index FORMASPG_DESCRICAO on FORMASPG (DESCRICAO)"),
     };
 }
 
@@ -152,7 +133,6 @@ QStringList ddlBancoInterface()
 
 void aplicarEsquema(ConexaoFirebird& conexao, const QStringList& ddl)
 {
-    // Each statement commits on its own: a table must exist before its indexes are made.
     for (const QString& comando : ddl)
         conexao.executar(comando);
 }

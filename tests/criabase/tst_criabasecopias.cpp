@@ -3,12 +3,13 @@
 // They tell what they did, and never touch the station's QUINTARA.INI.
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
+#include "ConteudoBanco.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "ConexaoFirebird.h"
 #include "CriaBaseTeste.h"
 #include "OutroBancoNoServidor.h"
-#include "RetratoBanco.h"
+#include "TodasAsTabelas.h"
 #include "ServidorTeste.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ void TesteCriaBaseCopias::copiaERestauracao()
         restaurado = destino;
     }
     preencherTodasAsTabelas(*ConexaoFirebird::anexar(parametrosDe(principal)));
-    const QStringList original = retratoBanco(parametrosDe(principal));
+    const QStringList original = conteudoDoBanco(parametrosDe(principal));
 
     const QString arquivo = copias.filePath(QStringLiteral("quintara.fbk"));
     const Execucao copia = criabase(opcoes + QStringList{"--copia", arquivo});
@@ -88,7 +89,7 @@ void TesteCriaBaseCopias::copiaERestauracao()
     QVERIFY2(restauracao.codigo == 0, qPrintable(restauracao.saida));
     QVERIFY2(restauracao.saida.contains(QStringLiteral("Banco de dados restaurado em %1 a partir de %2.").arg(restaurado, arquivo)),
              qPrintable(restauracao.saida));
-    QCOMPARE(retratoBanco(parametrosDe(restaurado)), original);
+    QCOMPARE(conteudoDoBanco(parametrosDe(restaurado)), original);
 
     // Once there, the database is only replaced when asked.
     const Execucao recusa = criabase(opcoes + restaurar);
@@ -98,10 +99,10 @@ void TesteCriaBaseCopias::copiaERestauracao()
              qPrintable(recusa.saida));
     const Execucao substituicao = criabase(opcoes + restaurar + QStringList{"--substituir"});
     QVERIFY2(substituicao.codigo == 0, qPrintable(substituicao.saida));
-    QCOMPARE(retratoBanco(parametrosDe(restaurado)), original);
+    QCOMPARE(conteudoDoBanco(parametrosDe(restaurado)), original);
 
     QCOMPARE(lerArquivo(ini), iniDeOutroServidor());
-    QCOMPARE(retratoBanco(parametrosDe(principal)), original);
+    QCOMPARE(conteudoDoBanco(parametrosDe(principal)), original);
 }
 
 void TesteCriaBaseCopias::pedidoRecusado_data()
@@ -124,7 +125,7 @@ void TesteCriaBaseCopias::pedidoRecusado_data()
     QTest::newRow("cópia e restauração juntas") << QStringList{"--copia", "%1/a.fbk", "--restaurar", "%1/lista.txt"}
                                                 << QStringLiteral("Erro: Use --copia ou --restaurar, não os dois de uma vez.");
     QTest::newRow("cópia com criação") << QStringList{"--copia", "%1/a.fbk", "--demo"}
-                                       << QStringLiteral("Erro: --copia e --restaurar não se combinam com --demo.");
+                                       << QStringLiteral("Erro: --copia e --restaurar são feitos sozinhos, sem --demo. Nada foi feito.");
 }
 
 void TesteCriaBaseCopias::pedidoRecusado()

@@ -6,19 +6,20 @@
 // keep the silent server's case to seconds.
 #include "ArquivoTeste.h"
 #include "BancoTeste.h"
+#include "ConteudoBanco.h"
 #include "CopiaSeguranca.h"
 #include "ErroBanco.h"
 #include "LimitesEspera.h"
 #include "MontagensProprias.h"
 #include "OutroBancoNoServidor.h"
-#include "RetratoBanco.h"
+#include "TodasAsTabelas.h"
 #include "ServidorTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -147,7 +148,7 @@ void TesteCopiaSeguranca::copiaERestauracao()
     if (!servidor)
         preencherTodasAsTabelas(*local.conectar());
     const ParametrosConexao origem = servidor ? principalDoServidor(0) : local.parametros();
-    const QStringList original = retratoBanco(origem);
+    const QStringList original = conteudoDoBanco(origem);
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(NomeCopia);
@@ -158,12 +159,13 @@ void TesteCopiaSeguranca::copiaERestauracao()
     QCOMPARE(arquivosEm(pasta.path()), QStringList{NomeCopia});
 
     // Read back, every table has its rows, and every table has some.
-    QStringList contagens;
-    for (const TabelaCopiada& tabela : copia.tabelas) {
-        contagens << tabela.tabela + QStringLiteral(": ") + QString::number(tabela.linhas) + QStringLiteral(" linhas");
-        QVERIFY2(tabela.linhas > 0, qPrintable(tabela.tabela));
-    }
-    QCOMPARE(contagens, original.filter(QRegularExpression(QStringLiteral("^[A-Z]+: "))));
+    QMap<QString, qint64> linhasPorTabela;
+    for (const QString& linha : original)
+        ++linhasPorTabela[linha.section(QLatin1Char('|'), 0, 0)];
+    QMap<QString, qint64> lidas;
+    for (const TabelaCopiada& tabela : copia.tabelas)
+        lidas.insert(tabela.tabela, tabela.linhas);
+    QCOMPARE(lidas, linhasPorTabela);
 
     // The file written, then read back, each up to its whole size.
     QStringList etapas;
@@ -193,8 +195,8 @@ void TesteCopiaSeguranca::copiaERestauracao()
         restaurando = restaurando || etapa == QStringLiteral("Restaurando o banco de dados");
     });
     QVERIFY(restaurando);
-    QCOMPARE(retratoBanco(destino), original);
-    QCOMPARE(retratoBanco(origem), original);
+    QCOMPARE(conteudoDoBanco(destino), original);
+    QCOMPARE(conteudoDoBanco(origem), original);
 
     const CopiaVerificada lida = verificarCopia(arquivo);
     QCOMPARE(lida.bytes, copia.bytes);
@@ -232,7 +234,7 @@ void TesteCopiaSeguranca::copiaQueFalha()
     if (!servidor)
         preencherTodasAsTabelas(*local.conectar(), PagamentosAMais);
     ParametrosConexao origem = servidor ? principalDoServidor(PagamentosAMais) : local.parametros();
-    const QStringList original = retratoBanco(origem);
+    const QStringList original = conteudoDoBanco(origem);
 
     QTemporaryDir raiz;
     QString pasta = raiz.filePath(QStringLiteral("copias"));
@@ -313,7 +315,7 @@ void TesteCopiaSeguranca::copiaQueFalha()
         return;
     ServidorTeste::iniciar();
     ServidorTeste::descongelar();
-    QCOMPARE(retratoBanco(servidor ? ServidorTeste::parametrosPrincipal() : origem), original);
+    QCOMPARE(conteudoDoBanco(servidor ? ServidorTeste::parametrosPrincipal() : origem), original);
 }
 
 void TesteCopiaSeguranca::restauracaoQueFalha_data()
@@ -406,7 +408,7 @@ void TesteCopiaSeguranca::restauracaoQueFalha()
     if (!senha.isEmpty())
         alvo.senha = senha;
     const bool existia = destino == QStringLiteral("existente") || destino == QStringLiteral("em uso");
-    const QStringList antes = existia ? retratoBanco(alvo) : QStringList();
+    const QStringList antes = existia ? conteudoDoBanco(alvo) : QStringList();
     const QString onde = servidor ? alvo.database : arquivoDoAlvo;
     std::unique_ptr<ConexaoFirebird> emUso;
     if (destino == QStringLiteral("em uso"))
@@ -427,7 +429,7 @@ void TesteCopiaSeguranca::restauracaoQueFalha()
     emUso.reset();
     if (existia) {
         alvo.senha = ServidorTeste::parametrosPrincipal().senha;
-        QCOMPARE(retratoBanco(alvo), antes);
+        QCOMPARE(conteudoDoBanco(alvo), antes);
     } else if (destino == QStringLiteral("a própria cópia")) {
         QCOMPARE(lerArquivo(arquivo), lerArquivo(copias_.filePath(copia)));
     } else if (!destino.isEmpty()) {

@@ -1,24 +1,20 @@
 // The schema's indexes serve the statements that need them: the server's plan names the index,
-// not a walk through the whole table.
+// not a walk through the whole table. The schema steps a database lacks are read without changing it.
+#include "AplicacaoPassos.h"
 #include "BancoTeste.h"
+#include "PassosEsquema.h"
+#include "PlanoServidor.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-// The plan the server chooses for a statement, asked through the command-line client.
-QString planoDoServidor(const BancoTeste& banco, const QString& sql)
+QList<int> numeros(const QList<PassoEsquema>& passos)
 {
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco.arquivo()});
-    if (!isql.waitForStarted())
-        return QStringLiteral("isql-fb (pacote firebird3.0-utils) não pôde ser executado: ") + isql.errorString();
-    isql.write(QStringLiteral("set planonly;\n%1;\nquit;\n").arg(sql).toUtf8());
-    isql.closeWriteChannel();
-    if (!isql.waitForFinished(30000))
-        return QStringLiteral("isql-fb não terminou");
-    return QString::fromUtf8(isql.readAllStandardOutput() + isql.readAllStandardError()).trimmed();
+    QList<int> n;
+    for (const PassoEsquema& passo : passos)
+        n << passo.numero;
+    return n;
 }
 
 } // namespace
@@ -29,31 +25,13 @@ class TesteEsquema : public QObject
 private slots:
     void planoUsaIndice_data();
     void planoUsaIndice();
+    void passosFaltando_data();
+    void passosFaltando();
 };
 
 void TesteEsquema::planoUsaIndice_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("indice");
-
-    // The data module draws new keys with these very statements.
-    QTest::newRow("nova chave do plano de contas")
-        << "Select Max(CodPlanoCT) as MaiorCodPlanoCT from PLANODECONTAS" << "PLANODECONTAS_CODIGO_DESC";
-    QTest::newRow("nova chave de contas a pagar")
-        << "Select Max(CODCTAPAGAR) as MaiorCODCTAPAGAR from CTAPAGAR" << "CTAPAGAR_CODIGO_DESC";
-    QTest::newRow("nova chave de pagamentos") << "Select Max(CODPAGPED) as MaiorCODPAGPED from PAGPEDID" << "PAGPEDID_CODIGO_DESC";
-
-    QTest::newRow("total da competência a pagar")
-        << "select sum(VALOR) from CTAPAGAR where COMPETENCIA = '03/2026'" << "CTAPAGAR_COMPETENCIA";
-    QTest::newRow("contas a pagar por vencimento")
-        << "select sum(VALOR) from CTAPAGAR where VENCIMENTO between '2026-03-01' and '2026-03-31'" << "CTAPAGAR_VENCIMENTO";
-    QTest::newRow("contas pagas no período")
-        << "select sum(VALORPAGO) from CTAPAGAR where DATAPAGTO between '2026-03-01' and '2026-03-31'" << "CTAPAGAR_DATAPAGTO";
-    QTest::newRow("recebimentos no período")
-        << "select sum(VALORPAGO) from PAGPEDID where DATAPAGTO between '2026-03-01' and '2026-03-31'" << "PAGPEDID_DATAPAGTO";
-    QTest::newRow("recebimentos por vencimento")
-        << "select sum(VALOR) from PAGPEDID where DATAVENC between '2026-03-01' and '2026-03-31'" << "PAGPEDID_DATAVENC";
-    QTest::newRow("recebimentos marcados") << "select count(*) from PAGPEDID where INFOR1 = '03/2026'" << "PAGPEDID_INFOR1";
+    linhasDasConsultasIndexadas();
 }
 
 void TesteEsquema::planoUsaIndice()
@@ -62,9 +40,42 @@ void TesteEsquema::planoUsaIndice()
     QFETCH(QString, indice);
 
     BancoTeste banco;
-    const QString plano = planoDoServidor(banco, sql);
-    QVERIFY2(plano.startsWith(QLatin1String("PLAN")) && plano.contains(indice) && !plano.contains(QLatin1String("NATURAL")),
-             qPrintable(plano));
+    const QString plano = planoDoServidor(banco.arquivo(), sql);
+    QVERIFY2(::planoUsaIndice(plano, indice), qPrintable(plano));
+}
+
+void TesteEsquema::passosFaltando_data()
+{
+    QTest::addColumn<int>("esquema");
+    QTest::addColumn<bool>("comTabela");        // PASSOSESQUEMA made on the suite's tables
+    QTest::addColumn<QList<int>>("aplicados");  // then these steps applied
+    QTest::addColumn<QList<int>>("faltando");
+
+    const int doPrograma = int(EsquemaTeste::DoPrograma), daSuite = int(EsquemaTeste::SoTabelasDaSuite);
+    QTest::newRow("banco que o programa cria") << doPrograma << true << QList<int>{} << QList<int>{};
+    QTest::newRow("só as tabelas da suíte, sem PASSOSESQUEMA") << daSuite << false << QList<int>{} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("PASSOSESQUEMA vazia") << daSuite << true << QList<int>{} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("dois passos aplicados") << daSuite << true << QList<int>{1, 3} << QList<int>{2, 4};
+}
+
+void TesteEsquema::passosFaltando()
+{
+    QFETCH(int, esquema);
+    QFETCH(bool, comTabela);
+    QFETCH(QList<int>, aplicados);
+    QFETCH(QList<int>, faltando);
+
+    BancoTeste banco(static_cast<EsquemaTeste>(esquema));
+    auto conexao = banco.conectar();
+    if (comTabela)
+        criarTabelaPassos(*conexao);
+    for (const PassoEsquema& passo : passosEsquema())
+        if (aplicados.contains(passo.numero))
+            aplicarPasso(*conexao, passo);
+
+    QCOMPARE(numeros(::passosFaltando(*conexao)), faltando);
+    // Only read: a database without the table still has none.
+    QCOMPARE(tabelaPassosExiste(*conexao), comTabela);
 }
 
 QTEST_GUILESS_MAIN(TesteEsquema)

@@ -3,7 +3,7 @@
 // later would be), reached every way a person or an assistive tool can, opens nothing and writes
 // nothing while the login is up, after a failed login, after "Cancela"; after a good login each
 // one does its job.
-#include "Dinheiro.h"
+#include "ConteudoBanco.h"
 #include "ProgramaTeste.h"
 
 #include <QAbstractButton>
@@ -31,24 +31,6 @@ const QStringList MesComVenda = {
     QStringLiteral("insert into PAGPEDID (CODPAGPED, ESTACAO, NPEDIDO, FORMAPAG, VALOR, DATAVENC) "
                    "values (1, '01', 345, 'VISA 3', 300, '2010-03-15')"),
 };
-
-// Every row of every table, as text: the same list before and after means nothing was written.
-QStringList conteudo(ConexaoFirebird& conexao)
-{
-    QStringList linhas;
-    const auto tabelas = conexao.consultar(QStringLiteral(
-        "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null"));
-    for (const auto& tabela : tabelas.linhas) {
-        for (const auto& linha : conexao.consultar(QStringLiteral("select * from ") + tabela.at(0).toString()).linhas) {
-            QStringList valores{tabela.at(0).toString()};
-            for (const QVariant& v : linha)
-                valores << (v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(false) : v.toString());
-            linhas << valores.join(QLatin1Char('|'));
-        }
-    }
-    linhas.sort();
-    return linhas;
-}
 
 // The commands of a main window, found as a command added later would be: its actions, its
 // buttons outside the login panel (the menu bar's own buttons are its actions') and the controls
@@ -429,7 +411,7 @@ void TesteAcessoLogin::nadaAntesDoLogin()
     QString competencia = Competencia.texto();
     QString focoInicial = foco();
     std::unique_ptr<ConexaoFirebird> conexao = p->banco.conectar();
-    QStringList dados = conteudo(*conexao);
+    QStringList dados = conteudoDoBanco(*conexao);
 
     QStringList problemas;
     for (const Passo& passo : lista) {
@@ -456,7 +438,7 @@ void TesteAcessoLogin::nadaAntesDoLogin()
             visto << QStringLiteral("mudou a competência para \"%1\"").arg(Competencia.texto());
             competencia = Competencia.texto();
         }
-        if (const QStringList agora = conteudo(*conexao); agora != dados) {
+        if (const QStringList agora = conteudoDoBanco(*conexao); agora != dados) {
             visto << QStringLiteral("gravou no banco");
             dados = agora;
         }
@@ -470,7 +452,7 @@ void TesteAcessoLogin::nadaAntesDoLogin()
             QVERIFY(preparar(p, estado));
             focoInicial = foco();
             conexao = p->banco.conectar();
-            dados = conteudo(*conexao);
+            dados = conteudoDoBanco(*conexao);
         }
     }
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
@@ -519,11 +501,11 @@ void TesteAcessoLogin::tudoDepoisDoLogin()
         QVERIFY(p.ativa());
         p.entrar();
         TForm1& j = *p.janela;
-        const QStringList antes = conteudo(*p.banco.conectar());
+        const QStringList antes = conteudoDoBanco(*p.banco.conectar());
         const QStringList feito = efeito(j, [&] { passo.fazer(j); });
         if (feito != esperado.efeito)
             problemas << passo.nome + QStringLiteral(": fez \"%1\", devia \"%2\"").arg(feito.join(QLatin1Char(',')), esperado.efeito.join(QLatin1Char(',')));
-        if ((conteudo(*p.banco.conectar()) != antes) != esperado.escreve)
+        if ((conteudoDoBanco(*p.banco.conectar()) != antes) != esperado.escreve)
             problemas << passo.nome + (esperado.escreve ? QStringLiteral(": não gravou o mês") : QStringLiteral(": gravou no banco"));
         if (!p.dialogos.textos.isEmpty())
             problemas << passo.nome + QStringLiteral(": disse ") + p.dialogos.textos.join(QStringLiteral(" / "));

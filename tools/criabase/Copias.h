@@ -1,20 +1,17 @@
 #pragma once
-#include <QString>
-#include <QStringList>
+#include <QCommandLineOption>
+#include <QList>
 
-// A backup or a restore of the main database asked for on the command line. Neither writes
-// QUINTARA.INI: the station's configuration stays as it is.
-struct PedidoCopia
-{
-    QString copia;      // --copia: the backup file to write on this machine
-    QString restaurar;  // --restaurar: the backup file to restore
-    QString destino;    // --destino: where the restore makes the database (a path or alias on the server)
-    bool substituir = false;
-    QString endereco;   // --servidor: the central server; empty for the embedded database of this machine
-    QString usuario;
-    QString senha;
-    QStringList outrasAcoes;  // the creation options given besides, which do not go with these
-};
+class QCommandLineParser;
+class QTextStream;
+struct ParametrosConexao;
 
-// Does what was asked, telling the user in Portuguese; gives the tool's exit code.
-int executarCopia(const PedidoCopia& pedido);
+// Backups and restores of the main database: --copia writes a verified backup of it to a file of
+// this machine, --restaurar makes a database from one at --destino. Neither writes QUINTARA.INI.
+QList<QCommandLineOption> opcoesDeCopia();
+bool pedeCopia(const QCommandLineParser& opcoes);
+
+// Does what the options ask of the main database (here or on its server) and tells it; gives the
+// exit code: 0 when done, 2 when the restore's destination already holds a database (nothing was
+// changed), 1 on an error.
+int copiaDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao& principal, QTextStream& saida, QTextStream& erros);

@@ -2,6 +2,8 @@
 // filled with demo data, adds the shop's administrator, and then writes QUINTARA.INI beside the
 // program.
 #include "Administrador.h"
+#include "AplicacaoPassos.h"
+#include "AtualizacaoBanco.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "Competencias.h"
@@ -99,10 +101,11 @@ struct Credenciais
     }
 };
 
-std::unique_ptr<ConexaoFirebird> criarBanco(const QString& database, const QStringList& ddl, const Credenciais& credenciais)
+// The main database with the suite's tables and every schema step of this program.
+std::unique_ptr<ConexaoFirebird> criarBancoPrincipal(const QString& database, const Credenciais& credenciais)
 {
     auto conexao = ConexaoFirebird::criarBanco(credenciais.para(database));
-    aplicarEsquema(*conexao, ddl);
+    montarBancoPrincipal(*conexao);
     return conexao;
 }
 
@@ -131,7 +134,7 @@ std::unique_ptr<ConexaoFirebird> criarNoServidor(const QString& endereco, const 
             << "(o arquivo à direita pode ser outro):" << Qt::endl
             << "    " << linhaAlias() << Qt::endl;
     try {
-        return criarBanco(databaseBancoPrincipal(endereco), ddlBancoPrincipal(), credenciais);
+        return criarBancoPrincipal(databaseBancoPrincipal(endereco), credenciais);
     } catch (const ErroPrograma& e) {
         throw ErroPrograma(QStringLiteral("Não foi possível criar o banco no servidor %1. Confira a linha acima no databases.conf "
                                           "do servidor (e reinicie o Firebird depois de alterá-lo), o usuário e a senha.\n")
@@ -185,11 +188,12 @@ int prepararBancos(const PedidoBancos& pedido)
     if (!pedido.endereco.isEmpty()) {
         conexao = criarNoServidor(pedido.endereco, pedido.credenciais);
     } else {
-        conexao = criarBanco(databaseBancoPrincipal(pedido.endereco), ddlBancoPrincipal(), pedido.credenciais);
+        conexao = criarBancoPrincipal(databaseBancoPrincipal(pedido.endereco), pedido.credenciais);
         if (QFileInfo::exists(interface))
             saida() << "O banco da estação já existe em " << interface << "; mantido como está." << Qt::endl;
         else
-            criarBanco(databaseBancoInterface(pedido.endereco, pedido.estacao), ddlBancoInterface(), pedido.credenciais);
+            aplicarEsquema(*ConexaoFirebird::criarBanco(pedido.credenciais.para(databaseBancoInterface(pedido.endereco, pedido.estacao))),
+                           ddlBancoInterface());
     }
     if (pedido.demo) {
         const QDate hoje = QDate::currentDate();
@@ -245,10 +249,7 @@ int main(int argc, char* argv[])
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral(
         "Prepara o Financeiro: se pedido, cria os bancos de dados e inclui o administrador; depois grava o QUINTARA.INI "
-        "ao lado do programa (não o grava se algo do que foi pedido não pôde ser feito). Com --copia ou --restaurar, faz só "
-        "isso e não grava o QUINTARA.INI.\n"
-        "Códigos de saída: 0 feito; 1 erro (o que falhou não foi gravado); 2 o banco de dados, ou o destino de --restaurar, já "
-        "existe e nada foi alterado."));
+        "ao lado do programa (não o grava se algo do que foi pedido não pôde ser feito)."));
     opcoes.addHelpOption();
     const QCommandLineOption servidor(QStringLiteral("servidor"),
         QStringLiteral("Endereço do servidor central (sem ele: banco local nesta máquina)."), QStringLiteral("endereço"));
@@ -270,19 +271,8 @@ int main(int argc, char* argv[])
                        "para ele. A senha é pedida duas vezes no terminal, ou lida da primeira linha da entrada padrão."),
         QStringLiteral("nome"));
     opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
-    const QCommandLineOption copia(QStringLiteral("copia"),
-        QStringLiteral("Grava no arquivo, nesta máquina, uma cópia de segurança do banco principal (o do servidor, com "
-                       "--servidor) e a confere lendo-a de volta."),
-        QStringLiteral("arquivo"));
-    const QCommandLineOption restaurar(QStringLiteral("restaurar"),
-        QStringLiteral("Restaura a cópia de segurança do arquivo num banco novo em --destino; sobre um banco que já existe, "
-                       "só com --substituir (a cópia é conferida antes)."),
-        QStringLiteral("arquivo"));
-    const QCommandLineOption destino(QStringLiteral("destino"),
-        QStringLiteral("Onde --restaurar cria o banco: um caminho desta máquina, ou, com --servidor, um caminho ou apelido "
-                       "no servidor."),
-        QStringLiteral("caminho"));
-    opcoes.addOptions({copia, restaurar, destino});
+    opcoes.addOptions(opcoesDeManutencao());
+    opcoes.addOptions(opcoesDeCopia());
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -295,14 +285,11 @@ int main(int argc, char* argv[])
     };
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
-    if (opcoes.isSet(copia) || opcoes.isSet(restaurar) || opcoes.isSet(destino)) {
-        QStringList outrasAcoes;
-        for (const QCommandLineOption* opcao : {&criar, &demo, &manter, &administrador})
-            if (opcoes.isSet(*opcao))
-                outrasAcoes << QStringLiteral("--") + opcao->names().constFirst();
-        return executarCopia({opcoes.value(copia), opcoes.value(restaurar), opcoes.value(destino), opcoes.isSet(substituir),
-                              endereco, credenciais.usuario, credenciais.senha, outrasAcoes});
-    }
+    // Backups, restores and upkeep of a database that exists leave the station's configuration alone.
+    if (pedeCopia(opcoes))
+        return copiaDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
+    if (pedeManutencao(opcoes))
+        return manutencaoDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
     const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
     // The station's configuration is written only once its databases are ready: a station must
     // not be pointed at a database that was never made.

@@ -1,0 +1,113 @@
+#include "PassosEsquema.h"
+
+#include "ConexaoFirebird.h"
+
+#include <QSet>
+
+namespace {
+
+QList<PassoEsquema> criarPassos()
+{
+    return {
+        // A new row's key is max()+1: a descending index makes that a lookup, not a scan.
+        {1, QStringLiteral("Índices das chaves novas"),
+         QStringLiteral("Cria índices descendentes nas chaves de PLANODECONTAS, CTAPAGAR e PAGPEDID, que dão a próxima "
+                        "chave (a maior mais 1) sem ler a tabela inteira."),
+         QStringLiteral("Cada despesa do plano, conta a pagar ou pagamento incluído lê a tabela inteira para achar a "
+                        "próxima chave, o que fica lento com os anos de movimento."),
+         {{QStringLiteral("PLANODECONTAS_CODIGO_DESC"),
+           QStringLiteral("create descending index PLANODECONTAS_CODIGO_DESC on PLANODECONTAS (CODPLANOCT)")},
+          {QStringLiteral("CTAPAGAR_CODIGO_DESC"),
+           QStringLiteral("create descending index CTAPAGAR_CODIGO_DESC on CTAPAGAR (CODCTAPAGAR)")},
+          {QStringLiteral("PAGPEDID_CODIGO_DESC"),
+           QStringLiteral("create descending index PAGPEDID_CODIGO_DESC on PAGPEDID (CODPAGPED)")}},
+         {}},
+        // The month's totals, listings, the generation and the cash-flow forecast range over these.
+        {2, QStringLiteral("Índices de contas a pagar por competência e data"),
+         QStringLiteral("Cria em CTAPAGAR os índices da competência, do vencimento, da data de pagamento e da despesa "
+                        "do plano com a competência."),
+         QStringLiteral("A janela de contas a pagar, seus totais, a geração do mês e o fluxo de caixa leem todas as "
+                        "contas a pagar a cada consulta."),
+         {{QStringLiteral("CTAPAGAR_COMPETENCIA"), QStringLiteral("create index CTAPAGAR_COMPETENCIA on CTAPAGAR (COMPETENCIA)")},
+          {QStringLiteral("CTAPAGAR_VENCIMENTO"), QStringLiteral("create index CTAPAGAR_VENCIMENTO on CTAPAGAR (VENCIMENTO)")},
+          {QStringLiteral("CTAPAGAR_DATAPAGTO"), QStringLiteral("create index CTAPAGAR_DATAPAGTO on CTAPAGAR (DATAPAGTO)")},
+          {QStringLiteral("CTAPAGAR_PLANO"), QStringLiteral("create index CTAPAGAR_PLANO on CTAPAGAR (CODPLANOCT, COMPETENCIA)")}},
+         {}},
+        // The receivables' stamps and filters, the card pass and the forecast range over these.
+        {3, QStringLiteral("Índices de contas a receber e formas de pagamento"),
+         QStringLiteral("Cria em PAGPEDID os índices do pedido, da competência (INFOR1), do vencimento e da data de "
+                        "pagamento, e em FORMASPG o índice da descrição."),
+         QStringLiteral("A janela de contas a receber, a passagem dos cartões e o fluxo de caixa leem todos os "
+                        "pagamentos e formas de pagamento a cada consulta."),
+         {{QStringLiteral("PAGPEDID_PEDIDO"), QStringLiteral("create index PAGPEDID_PEDIDO on PAGPEDID (ESTACAO, NPEDIDO)")},
+          {QStringLiteral("PAGPEDID_INFOR1"), QStringLiteral("create index PAGPEDID_INFOR1 on PAGPEDID (INFOR1)")},
+          {QStringLiteral("PAGPEDID_DATAVENC"), QStringLiteral("create index PAGPEDID_DATAVENC on PAGPEDID (DATAVENC)")},
+          {QStringLiteral("PAGPEDID_DATAPAGTO"), QStringLiteral("create index PAGPEDID_DATAPAGTO on PAGPEDID (DATAPAGTO)")},
+          {QStringLiteral("FORMASPG_DESCRICAO"), QStringLiteral("create index FORMASPG_DESCRICAO on FORMASPG (DESCRICAO)")}},
+         {}},
+        // Manual payables (code 0) are NULL in the index, and NULLs do not collide; so do rows
+        // without a competência.
+        {4, QStringLiteral("Uma conta gerada por despesa e competência"),
+         QStringLiteral("Cria em CTAPAGAR um índice único que recusa uma segunda conta gerada da mesma despesa do plano "
+                        "na mesma competência (as contas lançadas à mão, de código de plano 0, ficam de fora)."),
+         QStringLiteral("Duas estações que geram as despesas do mesmo mês ao mesmo tempo podem lançar a mesma despesa "
+                        "do plano duas vezes."),
+         {{QLatin1String(IndicePlanoCompetencia),
+           QStringLiteral("create unique index %1 on CTAPAGAR computed by "
+                          "(iif(CODPLANOCT = 0, null, CODPLANOCT || '|' || COMPETENCIA))")
+               .arg(QLatin1String(IndicePlanoCompetencia))}},
+         {QStringLiteral("select C.CODCTAPAGAR, C.CODPLANOCT, C.COMPETENCIA, C.DESCRICAO, C.VALOR, C.VALORPAGO, C.SITUACAO"
+                         " from CTAPAGAR C join (select CODPLANOCT, COMPETENCIA from CTAPAGAR where CODPLANOCT <> 0"
+                         " group by CODPLANOCT, COMPETENCIA having count(*) > 1) R"
+                         " on R.CODPLANOCT = C.CODPLANOCT and R.COMPETENCIA = C.COMPETENCIA"
+                         " order by C.CODPLANOCT, C.COMPETENCIA, C.CODCTAPAGAR"),
+          QStringLiteral("Há contas a pagar geradas mais de uma vez da mesma despesa do plano (CODPLANOCT) na mesma "
+                         "competência:"),
+          QStringLiteral("Nenhuma conta foi alterada. Resolva-as à mão em \"Contas a Pagar\" (apague a conta repetida "
+                         "ou corrija a competência dela) e rode a atualização de novo.")}},
+    };
+}
+
+} // namespace
+
+const QList<PassoEsquema>& passosEsquema()
+{
+    static const QList<PassoEsquema> passos = criarPassos();
+    return passos;
+}
+
+QString ddlTabelaPassos()
+{
+    // A Firebird user name has at most 31 characters; the machine's name is cut to the 15 of
+    // USUARIOS.ESTACAO.
+    return QStringLiteral("create table %1 ("
+                          " PASSO integer not null primary key,"
+                          " APLICADOEM timestamp not null,"
+                          " USUARIO varchar(31),"
+                          " ESTACAO varchar(15),"
+                          " VERSAO varchar(20))")
+        .arg(QLatin1String(TabelaPassos));
+}
+
+bool tabelaPassosExiste(ConexaoFirebird& conexao)
+{
+    return conexao.consultar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
+                             {QLatin1String(TabelaPassos)})
+               .linhas.at(0)
+               .at(0)
+               .toInt()
+        > 0;
+}
+
+QList<PassoEsquema> passosFaltando(ConexaoFirebird& conexao)
+{
+    QSet<int> aplicados;
+    if (tabelaPassosExiste(conexao))
+        for (const auto& linha : conexao.consultar(QStringLiteral("select PASSO from %1").arg(QLatin1String(TabelaPassos))).linhas)
+            aplicados.insert(linha.at(0).toInt());
+    QList<PassoEsquema> faltando;
+    for (const PassoEsquema& passo : passosEsquema())
+        if (!aplicados.contains(passo.numero))
+            faltando << passo;
+    return faltando;
+}
