@@ -2,6 +2,7 @@
 
 #include "CaminhoLocal.h"
 #include "CopiaSeguranca.h"
+#include "SaidaDaFerramenta.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -9,12 +10,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-
 namespace {
-
-constexpr int Sucesso = 0;
-constexpr int Falha = 1;
-constexpr int DestinoJaExiste = 2;
 
 const QString Copia = QStringLiteral("copia");
 const QString Restaurar = QStringLiteral("restaurar");
@@ -118,13 +114,11 @@ int copiaDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao& prin
             restaurar(opcoes.value(Restaurar), opcoes.value(Destino), opcoes.isSet(Substituir), principal, saida);
         return Sucesso;
     } catch (const DestinoOcupado& e) {
-        erros << "Erro: " << e.mensagem() << Qt::endl << "Use --substituir para restaurar sobre ele." << Qt::endl;
-        return DestinoJaExiste;
+        escreverErro(erros, e);
+        erros << "Use --substituir para restaurar sobre ele." << Qt::endl;
+        return BancoJaExiste;
     } catch (const ErroPrograma& e) {
-        erros << "Erro: " << e.mensagem() << Qt::endl;
-        // The server's own words, for whoever looks into it.
-        if (!e.detalhes().isEmpty())
-            erros << e.detalhes() << Qt::endl;
+        escreverErro(erros, e);
         return Falha;
     }
 }

@@ -13,6 +13,7 @@
 #include "ErroPrograma.h"
 #include "Esquema.h"
 #include "QuintaraIni.h"
+#include "SaidaDaFerramenta.h"
 #include "Sistema.h"
 
 #include <QCommandLineParser>
@@ -26,11 +27,6 @@
 #include <QTextStream>
 
 namespace {
-
-// Exit codes.
-constexpr int Sucesso = 0;
-constexpr int BancoJaExiste = 2;
-constexpr int Falha = 1;
 
 QTextStream& saida()
 {
@@ -316,10 +312,7 @@ int main(int argc, char* argv[])
         gravarConfiguracao(pastaPrograma, endereco);
         return Sucesso;
     } catch (const ErroPrograma& e) {
-        erros() << "Erro: " << e.mensagem() << Qt::endl;
-        // The server's own words, for whoever looks into it.
-        if (!e.detalhes().isEmpty())
-            erros() << e.detalhes() << Qt::endl;
+        escreverErro(erros(), e);
         naoGravada();
         return Falha;
     }
