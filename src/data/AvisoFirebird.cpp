@@ -187,6 +187,8 @@ QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semRespos
     if (momento == MomentoErro::Anexando && servidorInalcancavel(status))
         return QStringLiteral("Não foi possível conectar ao servidor do banco de dados. Verifique se o servidor "
                               "está ligado e o endereço do servidor no QUINTARA.INI, e tente de novo.");
+    if (momento == MomentoErro::Anexando && status.contem(isc_login))
+        return QStringLiteral("O servidor do banco de dados recusou o usuário e a senha. Confira-os e tente de novo.");
     if (conexaoPerdida(status))
         return QStringLiteral("A conexão com o servidor do banco de dados caiu. ") + AvisoPendente;
     // Changing the database's structure (an index made at commit) waits for a table that an open
@@ -204,6 +206,41 @@ QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semRespos
     if (status.contem(isc_transliteration_failed))
         return QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.");
     return avisoDoArquivo(status);
+}
+
+QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta)
+{
+    const StatusLido status(erros);
+    if (semResposta)
+        return QStringLiteral("O servidor do banco de dados ficou %1 segundos sem responder e a operação foi interrompida.")
+            .arg(LimitesEspera::atuais().servidor);
+    if (conexaoPerdida(status))
+        return QStringLiteral("A conexão com o servidor do banco de dados caiu no meio da operação.");
+    if (status.contem(isc_gbak_missing_bkup_desc))
+        return QStringLiteral("O arquivo não é uma cópia de segurança do banco de dados.");
+    if (status.contem(isc_gbak_read_error))
+        return QStringLiteral("A cópia de segurança está incompleta ou danificada: o arquivo acaba antes do fim da cópia.");
+    if (status.contem(isc_gbak_db_exists))
+        return QStringLiteral("Já existe um banco de dados no destino.");
+    if (status.contem(isc_gbak_db_in_use))
+        return QStringLiteral("O banco de dados de destino está em uso. Feche o programa nas estações e tente de novo.");
+    if (status.contem(isc_io_error)) {
+        const QString arquivo = status.arquivoCitado();
+        switch (status.erroSistema()) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("Não há espaço no disco para gravar o banco de dados%1.").arg(arquivo);
+        case ENOENT:
+            // Creating the file (a restore): its folder is missing.
+            if (status.textos(isc_io_error).value(0).contains(QLatin1String("CREAT"), Qt::CaseInsensitive))
+                return QStringLiteral("A pasta do banco de dados%1 não existe.").arg(arquivo);
+            break;
+        default:
+            break;
+        }
+    }
+    // The database could not be opened: not there, not readable, in use by another program.
+    return avisoDoErro(erros, MomentoErro::Anexando, false);
 }
 
 bool codigoDeRegistroEmUso(qint64 codigo)

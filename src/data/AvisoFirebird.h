@@ -12,6 +12,12 @@ enum class MomentoErro { Anexando, Usando };
 // semResposta: the call was ended because the server stopped answering.
 QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semResposta);
 
+// What a failed backup or restore through the service manager means for the user, in Portuguese:
+// its cause, in a sentence or two, for the caller to follow what was not done. Empty when the
+// server's own text is all there is to say. semResposta: the service stopped answering and its
+// connection was closed.
+QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta);
+
 // A code of Firebird's status vector saying another transaction holds the row: it still did when
 // the wait ran out, or it committed a change to it (an update conflict).
 bool codigoDeRegistroEmUso(qint64 codigo);

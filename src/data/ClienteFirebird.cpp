@@ -1,5 +1,6 @@
 #include "ClienteFirebird.h"
 
+#include "AvisoFirebird.h"
 #include "CaminhoLocal.h"
 #include "EncerramentoPorSinal.h"
 #include "ErroBanco.h"
@@ -112,4 +113,16 @@ ClienteFirebird& ClienteFirebird::carregar(const QString& bibliotecaFornecedor)
     }
     throw ErroBanco(QStringLiteral("Biblioteca do cliente do banco de dados não encontrada (%1).").arg(bibliotecaFornecedor), 0,
                     falhas.trimmed());
+}
+
+void ClienteFirebird::lancarErro(const Firebird::FbException& excecao, const QString& aviso) const
+{
+    char buffer[2048];
+    util_->formatStatus(buffer, sizeof buffer, excecao.getStatus());
+    const ISC_STATUS* erros = excecao.getStatus()->getErrors();
+    const qint64 codigo = (erros && erros[0] == isc_arg_gds) ? erros[1] : 0;
+    const QString doServidor = textoDoServidor(buffer);
+    if (aviso.isEmpty())
+        throw ErroBanco(doServidor, codigo);
+    throw ErroBanco(aviso, codigo, doServidor);
 }

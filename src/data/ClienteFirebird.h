@@ -5,6 +5,7 @@ namespace Firebird {
 class IMaster;
 class IUtil;
 class IProvider;
+class FbException;
 }
 
 // The Firebird client library, loaded once per file and kept until the program ends.
@@ -19,6 +20,11 @@ public:
     Firebird::IMaster* master() const { return master_; }
     Firebird::IUtil* util() const { return util_; }
     Firebird::IProvider* provider() const { return provider_; }
+
+    // The library's error as ErroBanco: aviso (what the failure means for the user, in Portuguese)
+    // as its message and the server's own text as its details; the server's text alone when aviso
+    // is empty.
+    [[noreturn]] void lancarErro(const Firebird::FbException& excecao, const QString& aviso) const;
 
 private:
     explicit ClienteFirebird(Firebird::IMaster* master);

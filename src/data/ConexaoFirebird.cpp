@@ -4,11 +4,10 @@
 #include "CaminhoLocal.h"
 #include "ClienteFirebird.h"
 #include "ErroBanco.h"
+#include "InterfaceFirebird.h"
 #include "LimitesEspera.h"
 #include "ValoresFirebird.h"
 #include "VigiaServidor.h"
-
-#include <firebird/Interface.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,34 +22,11 @@ namespace {
 
 constexpr unsigned Dialeto = 3;
 
-// A status object for one call into the client library.
-class Status
-{
-public:
-    explicit Status(ClienteFirebird& cliente) : wrapper_(cliente.master()->getStatus()) {}
-    ~Status() { wrapper_.dispose(); }
-    ThrowStatusWrapper* operator->() { return &wrapper_; }
-    ThrowStatusWrapper* ptr() { return &wrapper_; }
-
-private:
-    ThrowStatusWrapper wrapper_;
-};
-
-// The client library's error as ErroBanco: a Portuguese message where the program knows what the
-// failure means for the user, with the server's own text as its details; the server's text alone
-// otherwise.
+// The client library's error as ErroBanco, with what it means for the user where the program knows.
 [[noreturn]] void lancarErroBanco(ClienteFirebird& cliente, const FbException& excecao, MomentoErro momento,
                                   bool semResposta = false)
 {
-    char buffer[2048];
-    cliente.util()->formatStatus(buffer, sizeof buffer, excecao.getStatus());
-    const ISC_STATUS* erros = excecao.getStatus()->getErrors();
-    const qint64 codigo = (erros && erros[0] == isc_arg_gds) ? erros[1] : 0;
-    const QString doServidor = textoDoServidor(buffer);
-    const QString aviso = avisoDoErro(erros, momento, semResposta);
-    if (aviso.isEmpty())
-        throw ErroBanco(doServidor, codigo);
-    throw ErroBanco(aviso, codigo, doServidor);
+    cliente.lancarErro(excecao, avisoDoErro(excecao.getStatus()->getErrors(), momento, semResposta));
 }
 
 // Attaching or creating a database, turning the client library's errors into ErroBanco.
@@ -64,39 +40,6 @@ auto anexando(ClienteFirebird& cliente, Funcao&& funcao)
     }
 }
 
-// Holders that hand an interface back to the client library when they go out of scope.
-template <typename T>
-struct Descartar
-{
-    T* p = nullptr;
-    ~Descartar() { p->dispose(); }
-    T* operator->() const { return p; }
-};
-
-template <typename T>
-struct Liberar
-{
-    T* p = nullptr;
-    ~Liberar()
-    {
-        if (p)
-            p->release();
-    }
-};
-
-// ":path" and Windows or plain paths are files on this machine, mapped; "server:path" goes to
-// the server as it stands.
-QString destinoDoDatabase(const QString& database)
-{
-    if (database.startsWith(QLatin1Char(':')))
-        return CaminhoLocal(database.mid(1));
-    const qsizetype doisPontos = database.indexOf(QLatin1Char(':'));
-    const bool unidade = doisPontos == 1 && database.at(0).isLetter();
-    if (doisPontos < 0 || unidade)
-        return CaminhoLocal(database);
-    return database;
-}
-
 Firebird::IXpbBuilder* dpbBasico(ThrowStatusWrapper* status, ClienteFirebird& cliente, const ParametrosConexao& p)
 {
     Firebird::IXpbBuilder* dpb = cliente.util()->getXpbBuilder(status, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -108,6 +51,20 @@ Firebird::IXpbBuilder* dpbBasico(ThrowStatusWrapper* status, ClienteFirebird& cl
 }
 
 } // namespace
+
+QString servidorDoDatabase(const QString& database)
+{
+    const qsizetype doisPontos = database.indexOf(QLatin1Char(':'));
+    const bool unidade = doisPontos == 1 && database.at(0).isLetter();
+    return doisPontos <= 0 || unidade ? QString() : database.left(doisPontos);
+}
+
+QString destinoDoDatabase(const QString& database)
+{
+    if (!servidorDoDatabase(database).isEmpty())
+        return database;
+    return CaminhoLocal(database.startsWith(QLatin1Char(':')) ? database.mid(1) : database);
+}
 
 // A call into the client library on one attachment: watched, so a silent server cannot hold it
 // forever, and with its errors turned into ErroBanco; an error that ends the attachment marks the
@@ -161,7 +118,7 @@ namespace {
 
 Firebird::IAttachment* anexarBanco(ClienteFirebird& cliente, const ParametrosConexao& parametros)
 {
-    Status status(cliente);
+    StatusFirebird status(cliente);
     return anexando(cliente, [&] {
         const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
         const QByteArray destino = destinoDoDatabase(parametros.database).toUtf8();
@@ -184,7 +141,7 @@ std::unique_ptr<ConexaoFirebird> ConexaoFirebird::criarBanco(const ParametrosCon
     const QString destino = destinoDoDatabase(parametros.database);
     if (!destino.contains(QLatin1Char(':')))
         QDir().mkpath(QFileInfo(destino).path());
-    Status status(cliente);
+    StatusFirebird status(cliente);
     return anexando(cliente, [&] {
         const Descartar<Firebird::IXpbBuilder> dpb{dpbBasico(status.ptr(), cliente, parametros)};
         dpb->insertInt(status.ptr(), isc_dpb_sql_dialect, Dialeto);
@@ -205,7 +162,7 @@ ConexaoFirebird::~ConexaoFirebird()
         anexo_->release();
         return;
     }
-    Status status(cliente_);
+    StatusFirebird status(cliente_);
     ChamadaFirebird::encerrar(*this, anexo_, anexo_, [&] { anexo_->detach(status.ptr()); });
 }
 
@@ -236,6 +193,16 @@ int ConexaoFirebird::executar(const QString& sql, const QList<QVariant>& paramet
     return afetadas;
 }
 
+void ConexaoFirebird::apagarBanco()
+{
+    if (perdida_ || !anexo_)
+        reanexar();
+    StatusFirebird status(cliente_);
+    ChamadaFirebird::executar(*this, anexo_, [&] { anexo_->dropDatabase(status.ptr()); });
+    // A dropped database's attachment is released with it.
+    anexo_ = nullptr;
+}
+
 TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao)
     : TransacaoFirebird(conexao, LimitesEspera::atuais().bloqueio)
 {
@@ -249,7 +216,7 @@ TransacaoFirebird::TransacaoFirebird(ConexaoFirebird& conexao, int segundosDeEsp
     if (conexao.perdida_ || !conexao.anexo_)
         conexao.reanexar();
     ClienteFirebird& cliente = conexao.cliente_;
-    Status status(cliente);
+    StatusFirebird status(cliente);
     Firebird::ITransaction* transacao = ChamadaFirebird::executar(conexao, conexao.anexo_, [&] {
         const Descartar<Firebird::IXpbBuilder> tpb{
             cliente.util()->getXpbBuilder(status.ptr(), Firebird::IXpbBuilder::TPB, nullptr, 0)};
@@ -273,7 +240,7 @@ TransacaoFirebird::~TransacaoFirebird()
         if (anexoPerdido()) {
             transacao_->release();
         } else {
-            Status status(conexao_.cliente_);
+            StatusFirebird status(conexao_.cliente_);
             ChamadaFirebird::encerrar(conexao_, anexo_, transacao_, [&] { transacao_->rollback(status.ptr()); });
         }
     }
@@ -287,21 +254,21 @@ bool TransacaoFirebird::anexoPerdido() const
 
 void TransacaoFirebird::commit()
 {
-    Status status(conexao_.cliente_);
+    StatusFirebird status(conexao_.cliente_);
     ChamadaFirebird::executar(conexao_, anexo_, [&] { transacao_->commit(status.ptr()); });
     transacao_ = nullptr;
 }
 
 void TransacaoFirebird::rollback()
 {
-    Status status(conexao_.cliente_);
+    StatusFirebird status(conexao_.cliente_);
     ChamadaFirebird::executar(conexao_, anexo_, [&] { transacao_->rollback(status.ptr()); });
     transacao_ = nullptr;
 }
 
 ComandoFirebird TransacaoFirebird::preparar(const QString& sql)
 {
-    Status status(conexao_.cliente_);
+    StatusFirebird status(conexao_.cliente_);
     // With its length: a NUL inside a quoted value (stored text put into a filter) must not end
     // the statement there.
     const QByteArray texto = sql.toUtf8();
@@ -342,7 +309,7 @@ ComandoFirebird::~ComandoFirebird()
         comando_->release();
         return;
     }
-    Status status(transacao_->conexao_.cliente());
+    StatusFirebird status(transacao_->conexao_.cliente());
     ChamadaFirebird::encerrar(transacao_->conexao_, transacao_->anexo_, comando_,
                               [&] { comando_->free(status.ptr()); });
 }
@@ -350,7 +317,7 @@ ComandoFirebird::~ComandoFirebird()
 ResultadoConsulta ComandoFirebird::consultar(const QList<QVariant>& parametros)
 {
     ClienteFirebird& cliente = transacao_->conexao_.cliente();
-    Status status(cliente);
+    StatusFirebird status(cliente);
     return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_, [&] {
         Liberar<Firebird::IMessageMetadata> entradaDoComando{comando_->getInputMetadata(status.ptr())};
         Liberar<Firebird::IMessageMetadata> entrada{
@@ -400,7 +367,7 @@ ResultadoConsulta ComandoFirebird::consultar(const QList<QVariant>& parametros)
 int ComandoFirebird::executar(const QList<QVariant>& parametros)
 {
     consultar(parametros);
-    Status status(transacao_->conexao_.cliente());
+    StatusFirebird status(transacao_->conexao_.cliente());
     return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_,
                                      [&] { return static_cast<int>(comando_->getAffectedRecords(status.ptr())); });
 }

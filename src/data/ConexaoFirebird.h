@@ -24,6 +24,13 @@ struct ParametrosConexao
     QString bibliotecaFornecedor = QStringLiteral("gds32.dll");
 };
 
+// The server of a database string ("host" or "host/port" before the colon); empty for a database
+// of this machine.
+QString servidorDoDatabase(const QString& database);
+// What Firebird is given to open: "server:path" as it stands; the file of this machine, through
+// the path mapping, for ":path" and Windows or plain paths.
+QString destinoDoDatabase(const QString& database);
+
 class TransacaoFirebird;
 
 // One attachment to a Firebird database. Texts travel as UTF-8 and the server converts them to
@@ -45,6 +52,8 @@ public:
     ResultadoConsulta consultar(const QString& sql, const QList<QVariant>& parametros = {});
     // Gives the number of rows the statement changed.
     int executar(const QString& sql, const QList<QVariant>& parametros = {});
+    // Drops the database: its file is deleted and this connection ends with it.
+    void apagarBanco();
 
     ClienteFirebird& cliente() const { return cliente_; }
 

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -29,13 +30,12 @@ public:
             thread_.join();
     }
 
-    void armar(Firebird::IMaster* master, Firebird::IAttachment* anexo)
+    void armar(std::function<void()> interromper)
     {
         std::lock_guard trava(mutex_);
         if (profundidade_++ > 0)
             return;
-        master_ = master;
-        anexo_ = anexo;
+        interromper_ = std::move(interromper);
         abortada_ = false;
         prazo_ = Relogio::now() + std::chrono::seconds(LimitesEspera::atuais().servidor);
         if (!thread_.joinable())
@@ -47,7 +47,7 @@ public:
     {
         std::lock_guard trava(mutex_);
         if (--profundidade_ == 0)
-            anexo_ = nullptr;
+            interromper_ = nullptr;
     }
 
     bool abortada()
@@ -59,7 +59,7 @@ public:
     void renovar()
     {
         std::lock_guard trava(mutex_);
-        if (anexo_)
+        if (interromper_)
             prazo_ = Relogio::now() + std::chrono::seconds(LimitesEspera::atuais().servidor);
     }
 
@@ -68,18 +68,15 @@ private:
     {
         std::unique_lock trava(mutex_);
         while (!terminar_) {
-            if (!anexo_) {
+            if (!interromper_) {
                 sinal_.wait(trava);
                 continue;
             }
             sinal_.wait_until(trava, prazo_);
-            if (anexo_ && !terminar_ && Relogio::now() >= prazo_) {
-                // Closes the connection on this side: the blocked call returns with an error.
-                Firebird::CheckStatusWrapper status(master_->getStatus());
-                anexo_->cancelOperation(&status, fb_cancel_abort);
-                status.dispose();
+            if (interromper_ && !terminar_ && Relogio::now() >= prazo_) {
+                interromper_();
                 abortada_ = true;
-                anexo_ = nullptr;
+                interromper_ = nullptr;
             }
         }
     }
@@ -87,8 +84,7 @@ private:
     std::mutex mutex_;
     std::condition_variable sinal_;
     std::thread thread_;
-    Firebird::IMaster* master_ = nullptr;
-    Firebird::IAttachment* anexo_ = nullptr;
+    std::function<void()> interromper_;
     Relogio::time_point prazo_;
     int profundidade_ = 0;
     bool abortada_ = false;
@@ -104,8 +100,18 @@ Vigia& vigia()
 } // namespace
 
 ChamadaVigiada::ChamadaVigiada(Firebird::IMaster* master, Firebird::IAttachment* anexo)
+    : ChamadaVigiada([master, anexo] {
+          // Closes the connection on this side: the blocked call returns with an error.
+          Firebird::CheckStatusWrapper status(master->getStatus());
+          anexo->cancelOperation(&status, fb_cancel_abort);
+          status.dispose();
+      })
 {
-    vigia().armar(master, anexo);
+}
+
+ChamadaVigiada::ChamadaVigiada(std::function<void()> interromper)
+{
+    vigia().armar(std::move(interromper));
 }
 
 ChamadaVigiada::~ChamadaVigiada()

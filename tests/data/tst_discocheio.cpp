@@ -5,6 +5,7 @@
 // test program's own mount namespace, which needs root) and a limit on the size of the files the
 // process writes (RLIMIT_FSIZE, for anyone).
 #include "BancoTeste.h"
+#include "MontagensProprias.h"
 #include "ErroBanco.h"
 #include "UDM.h"
 
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -165,7 +165,7 @@ void TesteDiscoCheio::semEspacoNadaSePerde()
 
 int main(int argc, char* argv[])
 {
-    montagensProprias = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    montagensProprias = separarMontagens();
     QCoreApplication aplicacao(argc, argv);
     TesteDiscoCheio teste;
     return QTest::qExec(&teste, argc, argv);

@@ -5,6 +5,7 @@
 #include "AmbienteTeste.h"
 #include "BancoTeste.h"
 #include "ConexaoFirebird.h"
+#include "MontagensProprias.h"
 #include "VendasNoCartao.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -179,7 +179,7 @@ void TestePassagemSemEspaco::passagemSemEspaco()
 
 int main(int argc, char* argv[])
 {
-    montagensProprias = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    montagensProprias = separarMontagens();
     QCoreApplication aplicacao(argc, argv);
     TestePassagemSemEspaco teste;
     return QTest::qExec(&teste, argc, argv);

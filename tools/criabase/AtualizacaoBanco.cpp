@@ -7,6 +7,7 @@
 #include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "LimitesEspera.h"
+#include "SaidaDaFerramenta.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -15,10 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int Sucesso = 0;
-constexpr int Falha = 1;
-constexpr int PassosPendentes = 3;
 
 const QString Atualizar = QStringLiteral("atualizar");
 const QString Verificar = QStringLiteral("verificar");
@@ -222,10 +219,7 @@ int manutencaoDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao&
               << Qt::endl;
         return atualizando ? atualizar(*conexao, saida) : verificar(*conexao, saida);
     } catch (const ErroPrograma& e) {
-        erros << "Erro: " << e.mensagem() << Qt::endl;
-        // The server's own words, for whoever looks into it.
-        if (!e.detalhes().isEmpty())
-            erros << e.detalhes() << Qt::endl;
+        escreverErro(erros, e);
         return Falha;
     }
 }

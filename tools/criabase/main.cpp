@@ -8,10 +8,12 @@
 #include "CaminhosSistema.h"
 #include "Competencias.h"
 #include "ConexaoFirebird.h"
+#include "Copias.h"
 #include "DadosDemo.h"
 #include "ErroPrograma.h"
 #include "Esquema.h"
 #include "QuintaraIni.h"
+#include "SaidaDaFerramenta.h"
 #include "Sistema.h"
 
 #include <QCommandLineParser>
@@ -25,11 +27,6 @@
 #include <QTextStream>
 
 namespace {
-
-// Exit codes.
-constexpr int Sucesso = 0;
-constexpr int BancoJaExiste = 2;
-constexpr int Falha = 1;
 
 QTextStream& saida()
 {
@@ -271,6 +268,7 @@ int main(int argc, char* argv[])
         QStringLiteral("nome"));
     opcoes.addOptions({servidor, pasta, criar, demo, estacao, substituir, manter, usuario, senha, administrador});
     opcoes.addOptions(opcoesDeManutencao());
+    opcoes.addOptions(opcoesDeCopia());
     opcoes.process(aplicacao);
 
     const QString endereco = opcoes.value(servidor).trimmed();
@@ -283,7 +281,9 @@ int main(int argc, char* argv[])
     };
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
-    // Upkeep of a database that exists leaves the station's configuration alone.
+    // Backups, restores and upkeep of a database that exists leave the station's configuration alone.
+    if (pedeCopia(opcoes))
+        return copiaDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
     if (pedeManutencao(opcoes))
         return manutencaoDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
     const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
@@ -312,10 +312,7 @@ int main(int argc, char* argv[])
         gravarConfiguracao(pastaPrograma, endereco);
         return Sucesso;
     } catch (const ErroPrograma& e) {
-        erros() << "Erro: " << e.mensagem() << Qt::endl;
-        // The server's own words, for whoever looks into it.
-        if (!e.detalhes().isEmpty())
-            erros() << e.detalhes() << Qt::endl;
+        escreverErro(erros(), e);
         naoGravada();
         return Falha;
     }
