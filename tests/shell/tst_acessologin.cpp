@@ -45,7 +45,10 @@ struct Comandos
 Comandos comandos(TForm1& j)
 {
     Comandos c;
-    c.acoes = j.findChildren<QAction*>();
+    // A menu's separator is an action too, but no command.
+    for (QAction* acao : j.findChildren<QAction*>())
+        if (!acao->isSeparator())
+            c.acoes << acao;
     for (QAbstractButton* botao : j.findChildren<QAbstractButton*>())
         if (!j.PainelLogin->isAncestorOf(botao) && !j.menuBar()->isAncestorOf(botao))
             c.botoes << botao;

@@ -92,6 +92,7 @@ void TesteManutencaoBanco::copiaPeloMenu()
                      QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
     QVERIFY(p.ativa());
     p.entrar();
+    QDir().mkpath(p.ambiente.dadosUsuario());
     const QString arquivo = QDir(p.ambiente.dadosUsuario()).filePath(QStringLiteral("cópia de março.fbk"));
     p.dialogos.arquivosEscolhidos << arquivo;
     p.janela->CopiadeSeguranca1->trigger();
