@@ -1,5 +1,6 @@
 #include "Progresso.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 
 namespace {
@@ -25,4 +26,11 @@ void Progresso::operator()(int feitos, int total)
     if (dialogo_->maximum() != total)
         dialogo_->setMaximum(total);
     dialogo_->setValue(feitos);
+}
+
+void Progresso::etapa(const QString& texto)
+{
+    if (dialogo_->labelText() != texto)
+        dialogo_->setLabelText(texto);
+    QCoreApplication::processEvents();
 }

@@ -19,6 +19,9 @@ public:
 
     // Done of total; also lets the screen paint.
     void operator()(int feitos, int total);
+    // A stage whose size is not known beforehand (a backup streaming from the server): its text in
+    // the dialog; also lets the screen paint.
+    void etapa(const QString& texto);
 
 private:
     std::unique_ptr<QProgressDialog> dialogo_;

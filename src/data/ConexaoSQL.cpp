@@ -24,16 +24,20 @@ void ConexaoSQL::definirParametro(const QString& nome, const QString& valor)
     parametros_.append({nome, valor});
 }
 
+ParametrosConexao ConexaoSQL::parametrosConexao() const
+{
+    ParametrosConexao p;
+    p.database = parametro(QStringLiteral("Database"));
+    p.usuario = parametro(QStringLiteral("User_Name"));
+    p.senha = parametro(QStringLiteral("Password"));
+    p.bibliotecaFornecedor = bibliotecaFornecedor_;
+    return p;
+}
+
 ConexaoFirebird& ConexaoSQL::conexao()
 {
-    if (!conexao_) {
-        ParametrosConexao p;
-        p.database = parametro(QStringLiteral("Database"));
-        p.usuario = parametro(QStringLiteral("User_Name"));
-        p.senha = parametro(QStringLiteral("Password"));
-        p.bibliotecaFornecedor = bibliotecaFornecedor_;
-        conexao_ = ConexaoFirebird::anexar(p);
-    }
+    if (!conexao_)
+        conexao_ = ConexaoFirebird::anexar(parametrosConexao());
     return *conexao_;
 }
 

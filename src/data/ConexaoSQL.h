@@ -21,6 +21,10 @@ public:
     const QString& bibliotecaFornecedor() const { return bibliotecaFornecedor_; }
     void definirBibliotecaFornecedor(const QString& biblioteca) { bibliotecaFornecedor_ = biblioteca; }
 
+    // Where and as whom this connection attaches: for whatever else must reach the same database
+    // (a backup through the server's service manager).
+    ParametrosConexao parametrosConexao() const;
+
     bool conectada() const { return conexao_ != nullptr; }
     void desconectar() { conexao_.reset(); }
     // The attachment, made now if there is none. A failure carries the server's message. One the

@@ -142,6 +142,8 @@ void TForm1::criarBotoesEMenu()
     ContasaReceber1 = tabelas->addAction(QStringLiteral("Contas a Receber"));
     FluxodeCaixa1 = tabelas->addAction(QStringLiteral("Fluxo de Caixa"));
     Meses1 = tabelas->addAction(QStringLiteral("Meses"));
+    tabelas->addSeparator();
+    CopiadeSeguranca1 = tabelas->addAction(QStringLiteral("Cópia de segurança"));
     SelecionarCompetncia1 = menuBar()->addAction(QStringLiteral("Competência"));
     Sair1 = menuBar()->addAction(QStringLiteral("Sair"));
     PlanodeContas1->setObjectName(QStringLiteral("PlanodeContas1"));
@@ -149,6 +151,7 @@ void TForm1::criarBotoesEMenu()
     ContasaReceber1->setObjectName(QStringLiteral("ContasaReceber1"));
     FluxodeCaixa1->setObjectName(QStringLiteral("FluxodeCaixa1"));
     Meses1->setObjectName(QStringLiteral("Meses1"));
+    CopiadeSeguranca1->setObjectName(QStringLiteral("CopiadeSeguranca1"));
     SelecionarCompetncia1->setObjectName(QStringLiteral("SelecionarCompetncia1"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
 
@@ -157,6 +160,7 @@ void TForm1::criarBotoesEMenu()
     ligarComando(ContasaReceber1, &TForm1::ContasaReceber1Click);
     ligarComando(FluxodeCaixa1, &TForm1::FluxodeCaixa1Click);
     ligarComando(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
+    ligarComando(CopiadeSeguranca1, &TForm1::CopiadeSeguranca1Click);
     connect(Sair1, &QAction::triggered, this, &QWidget::close);
     // The buttons perform the menu items.
     connect(BitBtn12, &QPushButton::clicked, PlanodeContas1, &QAction::trigger);

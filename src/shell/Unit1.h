@@ -39,6 +39,7 @@ public:
     QAction* ContasaReceber1 = nullptr;
     QAction* FluxodeCaixa1 = nullptr;
     QAction* Meses1 = nullptr;
+    QAction* CopiadeSeguranca1 = nullptr;
     QAction* SelecionarCompetncia1 = nullptr;
     QAction* Sair1 = nullptr;
 
@@ -110,6 +111,8 @@ private:
     void ContasaPagar1Click();
     void ContasaReceber1Click();
     void FluxodeCaixa1Click();
+    void CopiadeSeguranca1Click();
+    void avisarPassosFaltando();
     bool competenciaEscolhida();
     template <typename Janela>
     void abrirJanela();
@@ -122,6 +125,7 @@ private:
     // The button Esc presses: "Cancela" while the login is up, "Sair" after it.
     QPushButton* botaoCancelar_ = nullptr;
     bool logado_ = false;
+    bool passosAvisados_ = false;
     bool configuracaoLida_ = false;
     bool ativada_ = false;
 };

@@ -165,6 +165,7 @@ void TForm1::ValidarLogin()
         }
         setWindowTitle(QStringLiteral("  QUINTARA - Financeiro  -  Usuário: \"") + NomeUsuario.texto()
                        + QStringLiteral("\"   Estação: ") + EstacaoUsuario.texto());
+        avisarPassosFaltando();
     }();
 }
 

@@ -8,6 +8,7 @@
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
 #include "ConteudoBanco.h"
+#include "CopiaSeguranca.h"
 #include "CriaBaseTeste.h"
 #include "Dinheiro.h"
 #include "PlanoServidor.h"
@@ -170,6 +171,8 @@ private slots:
     void bancoDaSuiteAtualizado();
     void opcoesRecusadas_data();
     void opcoesRecusadas();
+    void copiaAntesDeAtualizar_data();
+    void copiaAntesDeAtualizar();
     void planoDoBancoAtualizado_data();
     void planoDoBancoAtualizado();
     void bancoDeVersaoAnterior_data();
@@ -247,6 +250,10 @@ void TesteCriaBasePassos::opcoesRecusadas_data()
     QTest::newRow("com --demo") << QStringList{"--atualizar", "--demo"} << sozinhos;
     QTest::newRow("com --criar-banco") << QStringList{"--verificar", "--criar-banco"} << sozinhos;
     QTest::newRow("as duas") << QStringList{"--atualizar", "--verificar"} << sozinhos;
+    QTest::newRow("com --restaurar") << QStringList{"--atualizar", "--restaurar", "a.fbk", "--destino", "b.fdb"} << sozinhos;
+    const QString nomeDaCopia = QStringLiteral("--copia dá o nome da cópia de segurança feita antes dos passos");
+    QTest::newRow("verificar com --copia") << QStringList{"--verificar", "--copia", "a.fbk"} << nomeDaCopia;
+    QTest::newRow("--copia e --sem-copia") << QStringList{"--atualizar", "--sem-copia", "--copia", "a.fbk"} << nomeDaCopia;
 }
 
 // Options that do not go together are refused before the database is touched.
@@ -262,6 +269,54 @@ void TesteCriaBasePassos::opcoesRecusadas()
     QVERIFY2(e.codigo == 1 && e.saida.contains(mensagem), qPrintable(e.saida));
     QVERIFY(!tabelaPassosExiste(*ConexaoFirebird::anexar(parametrosLocal())));
     QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TesteCriaBasePassos::copiaAntesDeAtualizar_data()
+{
+    QTest::addColumn<QString>("nome");  // the --copia given, under the test's folder; empty for none
+    QTest::addColumn<bool>("feita");
+
+    QTest::newRow("na pasta do usuário") << QString() << true;
+    QTest::newRow("no arquivo de --copia") << QStringLiteral("antes.fbk") << true;
+    QTest::newRow("numa pasta que não existe") << QStringLiteral("não existe/antes.fbk") << false;
+}
+
+// An upgrade first writes a verified backup of the database as it was; a backup that cannot be
+// made stops the upgrade before any change.
+void TesteCriaBasePassos::copiaAntesDeAtualizar()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, feita);
+    AmbienteTeste ambiente;
+    colocarNaMaquina(bancoDaSuite(30));
+    QTemporaryDir pasta;
+    const QString arquivo = nome.isEmpty() ? QString() : pasta.filePath(nome);
+
+    const Execucao e = criabase(arquivo.isEmpty() ? QStringList{QStringLiteral("--atualizar")}
+                                                   : QStringList{QStringLiteral("--atualizar"), QStringLiteral("--copia"), arquivo});
+    if (!feita) {
+        QVERIFY2(e.codigo == 1 && e.saida.contains(QStringLiteral("nada foi alterado no banco")), qPrintable(e.saida));
+        QVERIFY(!tabelaPassosExiste(*ConexaoFirebird::anexar(parametrosLocal())));
+        QVERIFY(!QFileInfo::exists(arquivo));
+        return;
+    }
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+    const QRegularExpressionMatch gravada =
+        QRegularExpression(QStringLiteral("Cópia de segurança gravada e conferida: (.+) \\(")).match(e.saida);
+    QVERIFY2(gravada.hasMatch(), qPrintable(e.saida));
+    QVERIFY2(gravada.capturedStart() < e.saida.indexOf(linhaAplicado(1)), qPrintable(e.saida));
+    const QString copia = gravada.captured(1);
+    QCOMPARE(QFileInfo(copia).absolutePath(),
+             arquivo.isEmpty() ? QFileInfo(pastaDadosUsuario() + QStringLiteral("/copias")).absoluteFilePath()
+                               : QFileInfo(arquivo).absolutePath());
+    // The backup holds the database from before the steps: the suite's rows, no table of steps.
+    QTemporaryDir restaurado;
+    ParametrosConexao destino;
+    destino.database = QLatin1Char(':') + restaurado.filePath(QStringLiteral("antes.fdb"));
+    restaurarBanco(copia, destino, false);
+    auto antes = ConexaoFirebird::anexar(destino);
+    QVERIFY(!tabelaPassosExiste(*antes));
+    QCOMPARE(dadosDaSuite(*antes), dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal())));
 }
 
 void TesteCriaBasePassos::planoDoBancoAtualizado_data()

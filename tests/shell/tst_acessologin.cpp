@@ -45,7 +45,10 @@ struct Comandos
 Comandos comandos(TForm1& j)
 {
     Comandos c;
-    c.acoes = j.findChildren<QAction*>();
+    // A menu's separator is an action too, but no command.
+    for (QAction* acao : j.findChildren<QAction*>())
+        if (!acao->isSeparator())
+            c.acoes << acao;
     for (QAbstractButton* botao : j.findChildren<QAbstractButton*>())
         if (!j.PainelLogin->isAncestorOf(botao) && !j.menuBar()->isAncestorOf(botao))
             c.botoes << botao;
@@ -353,6 +356,8 @@ const QHash<QString, Esperado> DepoisDoLogin = {
     {QStringLiteral("abelas1"), {{QStringLiteral("Tabelas")}}},
     {QStringLiteral("Image2"), {{QStringLiteral("PopupMenu2")}}},
     {QStringLiteral("Meses1"), {{}}},
+    // The backup asks for a file first; the recorded dialogs cancel it.
+    {QStringLiteral("CopiadeSeguranca1"), {{}}},
     {QStringLiteral("Sair1"), {{QStringLiteral("fechou")}}},
     {QStringLiteral("BitBtn2"), {{QStringLiteral("fechou")}}},
 };

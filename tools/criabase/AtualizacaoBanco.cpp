@@ -4,12 +4,15 @@
 #include "AvisoFirebird.h"
 #include "CaminhoLocal.h"
 #include "ConexaoFirebird.h"
+#include "Copias.h"
 #include "Dinheiro.h"
 #include "ErroBanco.h"
 #include "LimitesEspera.h"
 #include "SaidaDaFerramenta.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
 #include <QStringList>
 #include <QTextStream>
 
@@ -22,7 +25,9 @@ const QString Verificar = QStringLiteral("verificar");
 const QString SemCopia = QStringLiteral("sem-copia");
 const QString Espera = QStringLiteral("espera");
 // The actions that make or change a database in other ways.
-const QStringList OutrasAcoes = {QStringLiteral("criar-banco"), QStringLiteral("demo"), QStringLiteral("administrador")};
+const QString Copia = QStringLiteral("copia");
+const QStringList OutrasAcoes = {QStringLiteral("criar-banco"), QStringLiteral("demo"), QStringLiteral("administrador"),
+                                 QStringLiteral("restaurar"), QStringLiteral("destino"), QStringLiteral("substituir")};
 
 constexpr int EsperaMaxima = 3600;
 // A step's commit waits for its tables and then builds the indexes over every row, with no sign
@@ -128,14 +133,39 @@ bool atualizarPasso(ConexaoFirebird& conexao, const PassoEsquema& passo, QTextSt
     return false;
 }
 
-int atualizar(ConexaoFirebird& conexao, QTextStream& saida)
+// Where the backup made before an upgrade goes: the file --copia names, else a new one in the
+// user's data folder, named by the moment.
+QString arquivoDaCopiaPrevia(const QCommandLineParser& opcoes)
+{
+    if (opcoes.isSet(Copia))
+        return opcoes.value(Copia);
+    const QString pasta = pastaDadosUsuario() + QStringLiteral("/copias");
+    QDir().mkpath(pasta);
+    return pasta + QStringLiteral("/quintara-antes-da-atualizacao-")
+         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".fbk");
+}
+
+// A verified backup comes before the first change, unless the administrator declined it; a backup
+// that fails stops the upgrade with nothing changed.
+int atualizar(ConexaoFirebird& conexao, const ParametrosConexao& banco, const QCommandLineParser& opcoes, QTextStream& saida)
 {
     const QList<PassoEsquema> faltando = passosFaltando(conexao);
     if (faltando.isEmpty()) {
         saida << "O banco já está atualizado: nenhum passo falta, nada foi alterado." << Qt::endl;
         return Sucesso;
     }
-    // Here, unless --sem-copia is given, a verified backup of the database is made before the first change.
+    if (opcoes.isSet(SemCopia)) {
+        saida << "Sem cópia de segurança antes de atualizar (--sem-copia)." << Qt::endl;
+    } else {
+        try {
+            gravarCopia(banco, arquivoDaCopiaPrevia(opcoes), saida);
+        } catch (const ErroPrograma& e) {
+            throw ErroPrograma(QStringLiteral("A cópia de segurança antes da atualização não pôde ser feita; nada foi alterado no "
+                                              "banco.\n")
+                                   + e.mensagem(),
+                               e.detalhes());
+        }
+    }
     if (criarTabelaPassos(conexao))
         saida << "Tabela " << TabelaPassos << " criada: ela registra os passos aplicados." << Qt::endl;
     QStringList naoAplicados;
@@ -179,7 +209,10 @@ QList<QCommandLineOption> opcoesDeManutencao()
                            QStringLiteral("Aplica ao banco que já existe os passos de atualização que faltam, um por vez, e diz o que "
                                           "fez em cada um. Código de saída: 0 se o banco ficou atualizado, 3 se algum passo não pôde "
                                           "ser aplicado por causa dos dados (listados), 1 em caso de erro. Não grava o QUINTARA.INI.")),
-        QCommandLineOption(SemCopia, QStringLiteral("Não faz a cópia de segurança antes de atualizar.")),
+        QCommandLineOption(SemCopia,
+                           QStringLiteral("Não faz a cópia de segurança antes de atualizar. Sem ela, --atualizar grava antes uma cópia "
+                                          "conferida no arquivo de --copia, ou em %1/copias.")
+                               .arg(pastaDadosUsuario())),
         QCommandLineOption(Espera,
                            QStringLiteral("Quanto --atualizar espera, em segundos, por uma tabela que outra estação está alterando, "
                                           "antes de desistir do passo (padrão %1).")
@@ -201,7 +234,10 @@ int manutencaoDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao&
                                               [&](const QString& outra) { return opcoes.isSet(outra); });
         if (comOutraAcao || (atualizando && opcoes.isSet(Verificar)))
             throw ErroPrograma(QStringLiteral("--atualizar e --verificar são feitos sozinhos, sem --criar-banco, --demo, "
-                                                  "--administrador nem um com o outro. Nada foi alterado."));
+                                              "--administrador, --restaurar nem um com o outro. Nada foi alterado."));
+        if ((!atualizando || opcoes.isSet(SemCopia)) && opcoes.isSet(Copia))
+            throw ErroPrograma(QStringLiteral("Com --atualizar, --copia dá o nome da cópia de segurança feita antes dos passos; "
+                                              "não vale com --verificar nem com --sem-copia. Nada foi alterado."));
         LimitesEspera limites = LimitesEspera::atuais();
         limites.tabelaEmUso = segundosDeEspera(opcoes);
         limites.servidor = limites.tabelaEmUso + ConstrucaoDeIndices;
@@ -217,7 +253,7 @@ int manutencaoDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao&
         const bool local = banco.database.startsWith(QLatin1Char(':'));
         saida << "Banco: " << (local ? CaminhoLocal(banco.database.mid(1)) + QStringLiteral(" (nesta máquina)") : banco.database)
               << Qt::endl;
-        return atualizando ? atualizar(*conexao, saida) : verificar(*conexao, saida);
+        return atualizando ? atualizar(*conexao, banco, opcoes, saida) : verificar(*conexao, saida);
     } catch (const ErroPrograma& e) {
         escreverErro(erros, e);
         return Falha;

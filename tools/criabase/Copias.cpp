@@ -49,17 +49,6 @@ AndamentoCopia etapas(QTextStream& saida)
     };
 }
 
-void copiar(const QString& arquivo, const ParametrosConexao& principal, QTextStream& saida)
-{
-    const CopiaVerificada copia = copiarBanco(principal, arquivo, etapas(saida));
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    saida << "Cópia de segurança gravada e conferida: " << copia.arquivo << " (" << brasil.toString(copia.bytes) << " bytes)."
-          << Qt::endl;
-    for (const TabelaCopiada& tabela : copia.tabelas)
-        saida << "  " << tabela.tabela << ": " << brasil.toString(tabela.linhas) << (tabela.linhas == 1 ? " linha" : " linhas")
-              << Qt::endl;
-}
-
 // The destination is a path of this machine (a relative one from the folder the tool runs in),
 // or, with the main database on a server, a path or alias the server reads as it stands.
 void restaurar(const QString& arquivo, const QString& caminho, bool substituir, const ParametrosConexao& principal,
@@ -75,6 +64,17 @@ void restaurar(const QString& arquivo, const QString& caminho, bool substituir, 
 }
 
 } // namespace
+
+void gravarCopia(const ParametrosConexao& principal, const QString& arquivo, QTextStream& saida)
+{
+    const CopiaVerificada copia = copiarBanco(principal, arquivo, etapas(saida));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    saida << "Cópia de segurança gravada e conferida: " << copia.arquivo << " (" << brasil.toString(copia.bytes) << " bytes)."
+          << Qt::endl;
+    for (const TabelaCopiada& tabela : copia.tabelas)
+        saida << "  " << tabela.tabela << ": " << brasil.toString(tabela.linhas) << (tabela.linhas == 1 ? " linha" : " linhas")
+              << Qt::endl;
+}
 
 QList<QCommandLineOption> opcoesDeCopia()
 {
@@ -109,7 +109,7 @@ int copiaDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao& prin
         if (!recusa.isEmpty())
             throw ErroPrograma(recusa + QStringLiteral(" Nada foi feito."));
         if (opcoes.isSet(Copia))
-            copiar(opcoes.value(Copia), principal, saida);
+            gravarCopia(principal, opcoes.value(Copia), saida);
         else
             restaurar(opcoes.value(Restaurar), opcoes.value(Destino), opcoes.isSet(Substituir), principal, saida);
         return Sucesso;

@@ -11,6 +11,9 @@ struct ParametrosConexao;
 QList<QCommandLineOption> opcoesDeCopia();
 bool pedeCopia(const QCommandLineParser& opcoes);
 
+// Writes a verified backup of the main database to a file of this machine and tells what it holds.
+void gravarCopia(const ParametrosConexao& principal, const QString& arquivo, QTextStream& saida);
+
 // Does what the options ask of the main database (here or on its server) and tells it; gives the
 // exit code: 0 when done, 2 when the restore's destination already holds a database (nothing was
 // changed), 1 on an error.

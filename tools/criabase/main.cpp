@@ -282,10 +282,11 @@ int main(int argc, char* argv[])
     const Credenciais credenciais{valorOuAmbiente(usuario, "ISC_USER", QStringLiteral("SYSDBA")),
                                   valorOuAmbiente(senha, "ISC_PASSWORD", QStringLiteral("chavebase"))};
     // Backups, restores and upkeep of a database that exists leave the station's configuration alone.
-    if (pedeCopia(opcoes))
-        return copiaDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
+    // An upgrade takes --copia as the name of the backup it makes first.
     if (pedeManutencao(opcoes))
         return manutencaoDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
+    if (pedeCopia(opcoes))
+        return copiaDoBanco(opcoes, credenciais.para(databaseBancoPrincipal(endereco)), saida(), erros());
     const QString pastaPrograma = opcoes.isSet(pasta) ? opcoes.value(pasta) : pastaExecutavel();
     // The station's configuration is written only once its databases are ready: a station must
     // not be pointed at a database that was never made.
