@@ -47,6 +47,25 @@ bool mesmoArquivo(const QString& umNome, const QString& outroNome)
     return !um.isEmpty() && um == QFileInfo(outroNome).canonicalFilePath();
 }
 
+// Whether the file is a Firebird database (of any program, or a server's): its first page is the
+// database's header, of page type 1, with the page size and the version of the on-disk structure,
+// which Firebird marks with its own flag.
+bool bancoFirebird(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inicio = f.read(20);
+    if (inicio.size() < 20 || inicio.at(0) != 1)
+        return false;
+    const auto palavra = [&](int i) {
+        return quint16(quint8(inicio.at(i)) | quint8(inicio.at(i + 1)) << 8);
+    };
+    const quint16 tamanhoPagina = palavra(16);
+    const quint16 versao = palavra(18);
+    return tamanhoPagina >= 1024 && tamanhoPagina <= 32768 && (tamanhoPagina & (tamanhoPagina - 1)) == 0 && (versao & 0x8000);
+}
+
 // The file of a database of this machine; empty for one on a server.
 QString arquivoDoBanco(const ParametrosConexao& banco)
 {
@@ -203,6 +222,11 @@ CopiaVerificada copiarBanco(const ParametrosConexao& banco, const QString& arqui
             throw ErroPrograma(QStringLiteral("A pasta %1 não existe.").arg(pasta));
         if (QFileInfo(destino).isDir())
             throw ErroPrograma(QStringLiteral("%1 é uma pasta: dê um nome de arquivo para a cópia.").arg(destino));
+        // Another database of this machine, or the server's own file seen from the server's machine.
+        if (bancoFirebird(destino))
+            throw ErroPrograma(QStringLiteral("%1 é um banco de dados do Firebird, e a cópia não toma o lugar de um banco: dê "
+                                              "outro nome à cópia.")
+                                   .arg(destino));
         ArquivoParcial parcial(destino);
         {
             ServicoFirebird servico(banco);

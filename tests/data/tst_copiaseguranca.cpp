@@ -121,6 +121,8 @@ private slots:
     void copiaERestauracao();
     void copiaQueFalha_data();
     void copiaQueFalha();
+    void copiaSobreUmBanco_data();
+    void copiaSobreUmBanco();
     void restauracaoQueFalha_data();
     void restauracaoQueFalha();
 
@@ -355,6 +357,40 @@ void TesteCopiaSeguranca::copiaQueFalha()
     ServidorTeste::iniciar();
     ServidorTeste::descongelar();
     QCOMPARE(conteudoDoBanco(servidor ? ServidorTeste::parametrosPrincipal() : origem), original);
+}
+
+void TesteCopiaSeguranca::copiaSobreUmBanco_data()
+{
+    QTest::addColumn<bool>("servidor");
+    // On the server's own machine, the server's database file is a file of this machine too.
+    QTest::newRow("o próprio banco do servidor") << true;
+    QTest::newRow("outro banco desta máquina") << false;
+}
+
+// A backup never takes the name of a database file: it would put an end to that database.
+void TesteCopiaSeguranca::copiaSobreUmBanco()
+{
+    QFETCH(bool, servidor);
+    if (servidor)
+        EXIGIR_SERVIDOR_TESTE();
+    const BancoTeste local;
+    preencherTodasAsTabelas(*local.conectar());
+    const BancoTeste outro;
+    outro.executar({QStringLiteral("insert into DADOSCORR values ('12/2024')")});
+    const ParametrosConexao origem = servidor ? principalDoServidor(0) : local.parametros();
+    const ParametrosConexao alvo = servidor ? origem : outro.parametros();
+    const QString arquivo = servidor ? arquivoNoServidor(QStringLiteral("quintara.fdb")) : outro.arquivo();
+    const QStringList antes = conteudoDoBanco(alvo);
+    const QStringList naPasta = arquivosEm(QFileInfo(arquivo).path());
+
+    const std::optional<Falha> falha = falhaDe([&] { copiarBanco(origem, arquivo); });
+    QVERIFY(falha);
+    const QString inicio = QStringLiteral("A cópia de segurança não foi feita: nada foi gravado em %1.\n%1 é um banco de dados do "
+                                          "Firebird, e a cópia não toma o lugar de um banco: dê outro nome à cópia.")
+                               .arg(arquivo);
+    QVERIFY2(falha->mensagem.startsWith(inicio), qPrintable(falha->mensagem));
+    QCOMPARE(arquivosEm(QFileInfo(arquivo).path()), naPasta);
+    QCOMPARE(conteudoDoBanco(alvo), antes);
 }
 
 void TesteCopiaSeguranca::restauracaoQueFalha_data()
