@@ -173,6 +173,7 @@ private slots:
     void opcoesRecusadas();
     void copiaAntesDeAtualizar_data();
     void copiaAntesDeAtualizar();
+    void tabelaDePassosDeOutroFeitio();
     void planoDoBancoAtualizado_data();
     void planoDoBancoAtualizado();
     void bancoDeVersaoAnterior_data();
@@ -317,6 +318,28 @@ void TesteCriaBasePassos::copiaAntesDeAtualizar()
     auto antes = ConexaoFirebird::anexar(destino);
     QVERIFY(!tabelaPassosExiste(*antes));
     QCOMPARE(dadosDaSuite(*antes), dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal())));
+}
+
+// A PASSOSESQUEMA someone made without the columns the program records: both options say so in
+// Portuguese before anything is done, neither a backup nor a step.
+void TesteCriaBasePassos::tabelaDePassosDeOutroFeitio()
+{
+    AmbienteTeste ambiente;
+    {
+        const BancoTeste banco(EsquemaTeste::SoTabelasDaSuite);
+        banco.executar({QStringLiteral("create table PASSOSESQUEMA (PASSO integer not null primary key, APLICADOEM timestamp not null)")});
+        colocarNaMaquina(banco);
+    }
+    for (const QString& opcao : {QStringLiteral("--verificar"), QStringLiteral("--atualizar")}) {
+        const Execucao e = criabase({opcao});
+        QVERIFY2(e.codigo == 1, qPrintable(e.saida));
+        QVERIFY2(e.saida.contains(QStringLiteral("Erro: A tabela PASSOSESQUEMA deste banco não tem a forma que este programa lhe dá")),
+                 qPrintable(e.saida));
+    }
+    QVERIFY(!QFileInfo::exists(pastaDadosUsuario() + QStringLiteral("/copias")));
+    const EstadoPassos estado = estadoLocal();
+    QCOMPARE(estado.registrados, QStringList());
+    QCOMPARE(estado.incoerencias, QStringList());
 }
 
 void TesteCriaBasePassos::planoDoBancoAtualizado_data()
