@@ -205,7 +205,15 @@ QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semRespos
                               "grave de novo daqui a pouco.");
     if (status.contem(isc_transliteration_failed))
         return QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.");
-    return avisoDoArquivo(status);
+    const QString doArquivo = avisoDoArquivo(status);
+    if (!doArquivo.isEmpty())
+        return doArquivo;
+    // A user of the server other than SYSDBA and the database's owner, with no grant: reading a
+    // table, or changing the database's structure.
+    if (status.contemAlgum({isc_no_priv, isc_dyn_no_priv}))
+        return QStringLiteral("Este usuário do banco de dados não tem permissão para esta operação. Use o usuário SYSDBA ou o "
+                              "dono do banco de dados.");
+    return QString();
 }
 
 QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta)
@@ -222,6 +230,8 @@ QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta)
         return QStringLiteral("A cópia de segurança está incompleta ou danificada: o arquivo acaba antes do fim da cópia.");
     if (status.contem(isc_gbak_db_exists))
         return QStringLiteral("Já existe um banco de dados no destino.");
+    if (status.contem(isc_adm_task_denied))
+        return QStringLiteral("Só o usuário SYSDBA e o dono do banco de dados podem fazer cópias de segurança e restaurações dele.");
     if (status.contem(isc_gbak_db_in_use))
         return QStringLiteral("O banco de dados de destino está em uso. Feche o programa nas estações e tente de novo.");
     if (status.contem(isc_io_error)) {

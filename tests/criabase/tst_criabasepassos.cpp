@@ -186,6 +186,7 @@ private slots:
     void duasAtualizacoesJuntas();
     void tabelaEmUso_data();
     void tabelaEmUso();
+    void usuarioSemPermissao();
 
 private:
     QTemporaryDir atualizado_;  // a database of the suite's tables, upgraded by the tool
@@ -677,6 +678,27 @@ void TesteCriaBasePassos::tabelaEmUso()
     QVERIFY2(depois.codigo == 0 && depois.saida.contains(linhaAplicado(parado)), qPrintable(depois.saida));
     estado = estadoNoServidor();
     QCOMPARE(estado.registrados, Todos);
+    QCOMPARE(estado.incoerencias, QStringList());
+}
+
+// A user of the server who is neither SYSDBA nor the database's owner may not read the tables nor
+// change the database's structure: both options say so in Portuguese, and nothing is changed.
+void TesteCriaBasePassos::usuarioSemPermissao()
+{
+    EXIGIR_SERVIDOR_TESTE();
+    const auto restaurar = qScopeGuard([] { ServidorTeste::recriarBancoPrincipal(); });
+    ServidorTeste::substituirBancoPrincipal(bancoDaSuite(10).arquivo());
+    const ParametrosConexao usuario = ServidorTeste::parametrosUsuarioComum();
+    const QStringList comoUsuario{QStringLiteral("--servidor"), ServidorTeste::endereco(), QStringLiteral("--usuario"), usuario.usuario,
+                                  QStringLiteral("--senha"), usuario.senha};
+    for (const QStringList& opcoes : {QStringList{"--verificar"}, QStringList{"--atualizar", "--sem-copia"}}) {
+        const Execucao e = criabase(comoUsuario + opcoes);
+        QVERIFY2(e.codigo == 1, qPrintable(e.saida));
+        QVERIFY2(e.saida.contains(QStringLiteral("Erro: Este usuário do banco de dados não tem permissão para esta operação")),
+                 qPrintable(e.saida));
+    }
+    const EstadoPassos estado = estadoNoServidor();
+    QCOMPARE(estado.registrados, QStringList());
     QCOMPARE(estado.incoerencias, QStringList());
 }
 

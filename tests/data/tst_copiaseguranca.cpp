@@ -102,6 +102,7 @@ enum class CausaNaCopia {
     ProprioBanco,
     BancoQueNaoExiste,
     SenhaErrada,
+    UsuarioComum,
     ServidorCongeladoAntes,
     ServidorParado,
     ServidorCongelado
@@ -255,6 +256,7 @@ void TesteCopiaSeguranca::copiaQueFalha_data()
     QTest::newRow("cópia sobre o próprio banco") << CausaNaCopia::ProprioBanco << false << false;
     QTest::newRow("banco que não existe") << CausaNaCopia::BancoQueNaoExiste << false << true;
     QTest::newRow("senha errada no servidor") << CausaNaCopia::SenhaErrada << true << true;
+    QTest::newRow("usuário que não é o dono do banco") << CausaNaCopia::UsuarioComum << true << true;
     QTest::newRow("servidor congelado antes da cópia") << CausaNaCopia::ServidorCongeladoAntes << true << false;
     QTest::newRow("servidor parado no meio da cópia") << CausaNaCopia::ServidorParado << true << false;
     QTest::newRow("servidor congelado no meio da cópia") << CausaNaCopia::ServidorCongelado << true << true;
@@ -313,6 +315,11 @@ void TesteCopiaSeguranca::copiaQueFalha()
     case CausaNaCopia::SenhaErrada:
         origem.senha = QStringLiteral("errada");
         esperada = QStringLiteral("O servidor do banco de dados recusou o usuário e a senha.");
+        break;
+    case CausaNaCopia::UsuarioComum:
+        origem = ServidorTeste::parametrosUsuarioComum();
+        esperada = QStringLiteral("Só o usuário SYSDBA e o dono do banco de dados podem fazer cópias de segurança e "
+                                  "restaurações dele.");
         break;
     case CausaNaCopia::ServidorCongeladoAntes:
         // Attaching gives up after the connection limit.
