@@ -1,6 +1,7 @@
 #include "CopiaSeguranca.h"
 
 #include "ArquivoParcial.h"
+#include "Esquema.h"
 #include "ServicoFirebird.h"
 
 #include <QDir>
@@ -102,12 +103,8 @@ void restaurar(ServicoFirebird& servico, QFile& entrada, bool substituir, const 
 QList<TabelaCopiada> contarLinhas(const ParametrosConexao& banco)
 {
     auto conexao = ConexaoFirebird::anexar(banco);
-    const ResultadoConsulta tabelas = conexao->consultar(QStringLiteral(
-        "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-        "and RDB$VIEW_BLR is null order by 1"));
     QList<TabelaCopiada> contagens;
-    for (const QList<QVariant>& linha : tabelas.linhas) {
-        const QString tabela = linha.at(0).toString();
+    for (const QString& tabela : tabelasDoBanco(*conexao)) {
         const QString nome = QLatin1Char('"') + QString(tabela).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
         const ResultadoConsulta contagem = conexao->consultar(QStringLiteral("select count(*) from ") + nome);
         contagens.append({tabela, contagem.linhas.at(0).at(0).toLongLong()});
@@ -159,6 +156,27 @@ bool descartarRestauracaoIncompleta(const ParametrosConexao& destino)
     }
 }
 
+// A backup of another database (a station's, another program's) must not take the place of the
+// shop's: the suite's tables the database there holds must all be in it. A database there that
+// does not open is not looked at (a damaged one is what a restore is for).
+void conferirQueEDoMesmoBanco(const QStringList& tabelasDaCopia, const ParametrosConexao& destino)
+{
+    QStringList faltam;
+    try {
+        auto conexao = ConexaoFirebird::anexar(destino);
+        const QStringList existentes = tabelasDoBanco(*conexao);
+        for (const QString& tabela : tabelasDaSuite())
+            if (existentes.contains(tabela) && !tabelasDaCopia.contains(tabela))
+                faltam << tabela;
+    } catch (const ErroPrograma&) {
+        return;
+    }
+    if (!faltam.isEmpty())
+        throw ErroPrograma(QStringLiteral("A cópia não tem as tabelas do sistema que o banco de dados de lá tem (%1): ela é a "
+                                          "cópia de outro banco, e não toma o lugar deste.")
+                               .arg(faltam.join(QStringLiteral(", "))));
+}
+
 // Gives the restored file the place of the database file there, as that file's owner and mode.
 // Another process with the database open (the program, through its own embedded engine, or a
 // Firebird server) holds a lock on the file; that lock, taken here, keeps it away while the name
@@ -201,10 +219,14 @@ void restaurarNestaMaquina(QFile& entrada, const ParametrosConexao& destino, con
         ServicoFirebird servico(aoLado);
         restaurar(servico, entrada, false, EtapaRestauracao, andamento);
     }
-    if (existe)
-        substituirArquivoDoBanco(restaurado, alvo);
-    else
+    if (!existe) {
         restaurado.darNome();
+        return;
+    }
+    ParametrosConexao antigo = destino;
+    antigo.database = QLatin1Char(':') + alvo;
+    conferirQueEDoMesmoBanco(tabelasDoBanco(*ConexaoFirebird::anexar(aoLado)), antigo);
+    substituirArquivoDoBanco(restaurado, alvo);
 }
 
 } // namespace
@@ -290,8 +312,12 @@ void restaurarBanco(const QString& arquivo, const ParametrosConexao& destino, bo
             oQueHouve = QStringLiteral("O banco de dados não foi restaurado em %1: a cópia não passou na conferência, e o banco "
                                        "que está lá não foi alterado.")
                             .arg(onde);
-            conferir(arquivo, destino.bibliotecaFornecedor, andamento);
+            const CopiaVerificada copia = conferir(arquivo, destino.bibliotecaFornecedor, andamento);
             oQueHouve = nadaAlterado;
+            QStringList tabelasDaCopia;
+            for (const TabelaCopiada& tabela : copia.tabelas)
+                tabelasDaCopia << tabela.tabela;
+            conferirQueEDoMesmoBanco(tabelasDaCopia, destino);
         } else if (bancoExiste(destino)) {
             throw ocupado(isc_gbak_db_exists, QString());
         }

@@ -11,6 +11,7 @@
 #include "CopiaSeguranca.h"
 #include "CriaBaseTeste.h"
 #include "Dinheiro.h"
+#include "Esquema.h"
 #include "PlanoServidor.h"
 #include "ServidorTeste.h"
 
@@ -173,7 +174,8 @@ private slots:
     void opcoesRecusadas();
     void copiaAntesDeAtualizar_data();
     void copiaAntesDeAtualizar();
-    void tabelaDePassosDeOutroFeitio();
+    void bancoRecusado_data();
+    void bancoRecusado();
     void planoDoBancoAtualizado_data();
     void planoDoBancoAtualizado();
     void bancoDeVersaoAnterior_data();
@@ -321,26 +323,41 @@ void TesteCriaBasePassos::copiaAntesDeAtualizar()
     QCOMPARE(dadosDaSuite(*antes), dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal())));
 }
 
-// A PASSOSESQUEMA someone made without the columns the program records: both options say so in
-// Portuguese before anything is done, neither a backup nor a step.
-void TesteCriaBasePassos::tabelaDePassosDeOutroFeitio()
+void TesteCriaBasePassos::bancoRecusado_data()
 {
+    QTest::addColumn<QStringList>("ddl");  // the database's tables
+    QTest::addColumn<QString>("mensagem");
+
+    QStringList suite = ddlBancoPrincipal();
+    QTest::newRow("PASSOSESQUEMA de outra forma")
+        << (suite << QStringLiteral("create table PASSOSESQUEMA (PASSO integer not null primary key, APLICADOEM timestamp not null)"))
+        << QStringLiteral("Erro: A tabela PASSOSESQUEMA deste banco não tem a forma que este programa lhe dá");
+    // The tool pointed at a database that is not the shop's: a station's own.
+    QTest::newRow("banco de uma estação") << ddlBancoInterface()
+                                          << QStringLiteral("não tem as tabelas do sistema (faltam PLANODECONTAS, CTAPAGAR, ");
+}
+
+// A database the steps cannot be applied to as it is: both options say why in Portuguese before
+// anything is done, neither a backup nor a step.
+void TesteCriaBasePassos::bancoRecusado()
+{
+    QFETCH(QStringList, ddl);
+    QFETCH(QString, mensagem);
     AmbienteTeste ambiente;
-    {
-        const BancoTeste banco(EsquemaTeste::SoTabelasDaSuite);
-        banco.executar({QStringLiteral("create table PASSOSESQUEMA (PASSO integer not null primary key, APLICADOEM timestamp not null)")});
-        colocarNaMaquina(banco);
-    }
+    QDir().mkpath(QFileInfo(arquivoLocal()).path());
+    aplicarEsquema(*ConexaoFirebird::criarBanco(parametrosLocal()), ddl);
+    const QStringList antes = conteudoDoBanco(parametrosLocal());
+
     for (const QString& opcao : {QStringLiteral("--verificar"), QStringLiteral("--atualizar")}) {
         const Execucao e = criabase({opcao});
         QVERIFY2(e.codigo == 1, qPrintable(e.saida));
-        QVERIFY2(e.saida.contains(QStringLiteral("Erro: A tabela PASSOSESQUEMA deste banco não tem a forma que este programa lhe dá")),
-                 qPrintable(e.saida));
+        QVERIFY2(e.saida.contains(mensagem), qPrintable(e.saida));
     }
     QVERIFY(!QFileInfo::exists(pastaDadosUsuario() + QStringLiteral("/copias")));
-    const EstadoPassos estado = estadoLocal();
-    QCOMPARE(estado.registrados, QStringList());
-    QCOMPARE(estado.incoerencias, QStringList());
+    QCOMPARE(conteudoDoBanco(parametrosLocal()), antes);
+    const auto indices = ConexaoFirebird::anexar(parametrosLocal())->consultar(QStringLiteral(
+        "select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$INDEX_NAME not starting with 'RDB$'"));
+    QCOMPARE(indices.linhas.at(0).at(0).toInt(), 0);
 }
 
 void TesteCriaBasePassos::planoDoBancoAtualizado_data()

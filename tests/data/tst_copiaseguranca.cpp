@@ -9,6 +9,7 @@
 #include "ConteudoBanco.h"
 #include "CopiaSeguranca.h"
 #include "ErroBanco.h"
+#include "Esquema.h"
 #include "LimitesEspera.h"
 #include "MontagensProprias.h"
 #include "OutroBancoNoServidor.h"
@@ -143,6 +144,12 @@ void TesteCopiaSeguranca::initTestCase()
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("truncada.fbk")), bytes.left(bytes.size() / 2)));
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("lixo.fbk")), QByteArrayLiteral("Relação de despesas de março\n")));
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("vazia.fbk")), QByteArray()));
+    // A backup of another database: a station's own.
+    QTemporaryDir estacao;
+    ParametrosConexao daEstacao;
+    daEstacao.database = estacao.filePath(QStringLiteral("interface.fdb"));
+    aplicarEsquema(*ConexaoFirebird::criarBanco(daEstacao), ddlBancoInterface());
+    copiarBanco(daEstacao, copias_.filePath(QStringLiteral("estacao.fbk")));
 }
 
 void TesteCopiaSeguranca::cleanup()
@@ -426,6 +433,9 @@ void TesteCopiaSeguranca::restauracaoQueFalha_data()
     QTest::newRow("conferência de uma cópia vazia") << "verificar" << "vazia.fbk" << "" << false << "" << naoLida + naoECopia << false;
     QTest::newRow("conferência de uma cópia truncada") << "verificar" << "truncada.fbk" << "" << false << "" << naoLida + incompleta
                                                        << false;
+    const QString deOutroBanco = QStringLiteral("A cópia não tem as tabelas do sistema que o banco de dados de lá tem (PLANODECONTAS, CTAPAGAR, ");
+    QTest::newRow("cópia de outro banco sobre o da loja") << "substituir" << "estacao.fbk" << "existente" << false << ""
+                                                          << naoRestaurado + deOutroBanco << false;
     QTest::newRow("destino que já existe") << "restaurar" << "boa.fbk" << "existente" << false << "" << jaExiste << true;
     // Firebird's own replacement empties the file first, though another process has it open.
     QTest::newRow("substituição de um banco aberto em outro programa")
@@ -448,6 +458,8 @@ void TesteCopiaSeguranca::restauracaoQueFalha_data()
     // On the server, Firebird drops the database there before it restores: the copy is read back first.
     QTest::newRow("servidor: cópia truncada sobre um banco") << "substituir" << "truncada.fbk" << "existente" << true << ""
                                                              << naoConferida + incompleta << false;
+    QTest::newRow("servidor: cópia de outro banco sobre o da loja") << "substituir" << "estacao.fbk" << "existente" << true << ""
+                                                                    << naoRestaurado + deOutroBanco << false;
     QTest::newRow("servidor: destino que já existe") << "restaurar" << "boa.fbk" << "existente" << true << "" << jaExiste << true;
     // A station has the database open: Firebird does not drop it to put the copy in its place.
     QTest::newRow("servidor: substituição de um banco em uso")
