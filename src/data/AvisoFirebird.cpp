@@ -226,6 +226,11 @@ QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta)
         return QStringLiteral("A conexão com o servidor do banco de dados caiu no meio da operação.");
     if (status.contem(isc_gbak_missing_bkup_desc))
         return QStringLiteral("O arquivo não é uma cópia de segurança do banco de dados.");
+    // The file's first bytes are no version of the backup format this Firebird knows: a file
+    // that is not a backup (emptied, zeroed), or one a newer Firebird wrote.
+    if (status.contemAlgum({isc_gbak_inv_bkup_ver, isc_gbak_inv_bkup_ver2}))
+        return QStringLiteral("O arquivo não é uma cópia de segurança que este Firebird leia: não é uma cópia, está danificado "
+                              "ou foi feito por uma versão mais nova do Firebird.");
     if (status.contem(isc_gbak_read_error))
         return QStringLiteral("A cópia de segurança está incompleta ou danificada: o arquivo acaba antes do fim da cópia.");
     if (status.contem(isc_gbak_db_exists))

@@ -144,6 +144,8 @@ void TesteCopiaSeguranca::initTestCase()
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("truncada.fbk")), bytes.left(bytes.size() / 2)));
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("lixo.fbk")), QByteArrayLiteral("Relação de despesas de março\n")));
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("vazia.fbk")), QByteArray()));
+    // What a disk's failure may leave: the file's size, and nothing in it.
+    QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("zerada.fbk")), QByteArray(bytes.size(), '\0')));
     // A backup of another database: a station's own.
     QTemporaryDir estacao;
     ParametrosConexao daEstacao;
@@ -431,6 +433,10 @@ void TesteCopiaSeguranca::restauracaoQueFalha_data()
     QTest::newRow("cópia truncada sobre um banco") << "substituir" << "truncada.fbk" << "existente" << false << ""
                                                    << naoRestaurado + incompleta << false;
     QTest::newRow("conferência de uma cópia vazia") << "verificar" << "vazia.fbk" << "" << false << "" << naoLida + naoECopia << false;
+    QTest::newRow("conferência de uma cópia zerada") << "verificar" << "zerada.fbk" << "" << false << ""
+                                                    << naoLida + QStringLiteral("O arquivo não é uma cópia de segurança que este "
+                                                                                "Firebird leia")
+                                                    << false;
     QTest::newRow("conferência de uma cópia truncada") << "verificar" << "truncada.fbk" << "" << false << "" << naoLida + incompleta
                                                        << false;
     const QString deOutroBanco = QStringLiteral("A cópia não tem as tabelas do sistema que o banco de dados de lá tem (PLANODECONTAS, CTAPAGAR, ");
