@@ -233,6 +233,8 @@ void restaurarNestaMaquina(QFile& entrada, const ParametrosConexao& destino, con
 
 CopiaVerificada copiarBanco(const ParametrosConexao& banco, const QString& arquivo, const AndamentoCopia& andamento)
 {
+    if (arquivo.trimmed().isEmpty())
+        throw ErroPrograma(QStringLiteral("A cópia de segurança não foi feita: falta o nome do arquivo da cópia."));
     const QString destino = QFileInfo(arquivo).absoluteFilePath();
     QString oQueHouve = QStringLiteral("A cópia de segurança não foi feita: nada foi gravado em %1.").arg(destino);
     try {

@@ -199,6 +199,10 @@ void TesteCriaBaseCopias::pedidoRecusado_data()
         << QStringList{"--restaurar", "%1/lista.txt", "--destino", "%1/novo.fdb"}
         << QStringLiteral("Erro: O banco de dados não foi restaurado em %1/novo.fdb. Nada foi alterado.\n"
                           "O arquivo não é uma cópia de segurança do banco de dados.");
+    QTest::newRow("cópia sem nome") << QStringList{"--copia", ""}
+                                    << QStringLiteral("Erro: A cópia de segurança não foi feita: falta o nome do arquivo da cópia.");
+    QTest::newRow("restauração para um destino sem nome") << QStringList{"--restaurar", "%1/lista.txt", "--destino", " "}
+                                                          << QStringLiteral("Erro: --destino precisa de um caminho.");
     QTest::newRow("restauração sem destino") << QStringList{"--restaurar", "%1/lista.txt"}
                                              << QStringLiteral("Erro: --restaurar precisa de --destino");
     QTest::newRow("destino sem restauração") << QStringList{"--destino", "%1/novo.fdb"}
