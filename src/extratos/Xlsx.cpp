@@ -233,6 +233,8 @@ private:
             else if (comeca(xml, QLatin1String("is")))
                 valor = textoDasPartes(xml);
         }
+        if (valor.isEmpty())
+            return;
         CelulaTabela c;
         if (tipo == QLatin1String("s")) {
             bool indice = false;
@@ -245,8 +247,6 @@ private:
             c.numero = tipo.isEmpty() || tipo == QLatin1String("n");
             c.data = c.numero && estilosDeData_.value(estilo);
         }
-        if (c.texto.isEmpty())
-            return;
         while (linha.celulas.size() < coluna)
             linha.celulas << CelulaTabela();
         linha.celulas << c;

@@ -1,9 +1,11 @@
 #include "ExtratosTeste.h"
 
 #include "ArquivoTeste.h"
+#include "ErroExtrato.h"
 #include "Win1252.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <zip.h>
 
@@ -58,6 +60,23 @@ QByteArray bandeira(const QString& nome)
 constexpr int Estabelecimento = 1234567890;
 
 } // namespace
+
+QDate dia(int d, int m, int a)
+{
+    return QDate(a, m, d);
+}
+
+void conferirRecusa(const std::function<void()>& leitura, int linha, const QString& trecho)
+{
+    try {
+        leitura();
+        QFAIL("o arquivo foi aceito");
+    } catch (const ErroExtrato& erro) {
+        QVERIFY2(erro.mensagem().contains(trecho), qPrintable(erro.mensagem()));
+        QCOMPARE(erro.linha(), linha);
+        QVERIFY2(erro.mensagem().startsWith(QStringLiteral("Linha %1: ").arg(linha)) == (linha > 0), qPrintable(erro.mensagem()));
+    }
+}
 
 LinhaExtrato linhaExtrato(TipoLinhaExtrato tipo, const QString& bandeira, const QDate& venda, const QDate& prevista,
                           const QDate& paga, const char* bruto, const char* liquido, int parcela, int totalParcelas,

@@ -8,11 +8,20 @@
 #include <QMetaType>
 #include <QStringList>
 
+#include <functional>
+
 // Writers of statement files for the readers' tests and benchmark. The fixed-width records are
 // laid out here from the published layout's positions, apart from the reader's own table, so a
 // wrong position in that table shows as a difference.
 
 Q_DECLARE_METATYPE(LinhaExtrato)
+
+// A day of 2025 unless told.
+QDate dia(int d, int m, int a = 2025);
+
+// Runs the reading and expects ErroExtrato naming the line (0: none, the message then names no
+// line) with the text in its message.
+void conferirRecusa(const std::function<void()>& leitura, int linha, const QString& trecho);
 
 // A line as the readers give it, the fee being gross minus net; amounts as typed ("1.234,56").
 LinhaExtrato linhaExtrato(TipoLinhaExtrato tipo, const QString& bandeira, const QDate& venda, const QDate& prevista,

@@ -9,11 +9,6 @@ namespace {
 
 using T = TipoLinhaExtrato;
 
-QDate dia(int d, int m, int a = 2025)
-{
-    return QDate(a, m, d);
-}
-
 // Two single sales: header (1), summary (2), sale (3), summary (4), sale (5), trailer (6).
 QByteArray duasVendas()
 {
@@ -172,15 +167,7 @@ void TesteExtratoFixo::recusas()
     QFETCH(QByteArray, arquivo);
     QFETCH(int, linha);
     QFETCH(QString, trecho);
-    try {
-        lerExtratoFixo(arquivo);
-        QFAIL("o arquivo foi aceito");
-    } catch (const ErroExtrato& erro) {
-        QVERIFY2(erro.mensagem().contains(trecho), qPrintable(erro.mensagem()));
-        QCOMPARE(erro.linha(), linha);
-        if (linha > 0)
-            QVERIFY2(erro.mensagem().startsWith(QStringLiteral("Linha %1: ").arg(linha)), qPrintable(erro.mensagem()));
-    }
+    conferirRecusa([&] { lerExtratoFixo(arquivo); }, linha, trecho);
 }
 
 // Another acquirer's layout of the same shape is another table: narrower records, other
@@ -217,13 +204,7 @@ void TesteExtratoFixo::outroLayoutNoMesmoLeitor()
              QStringList{descrever(linhaExtrato(T::Pagamento, "ELO", dia(10, 3), dia(9, 4), dia(9, 4), "100,00", "97,00", 1, 1, "",
                                                 "NSU0000001"))
                              .replace("linha 0", "linha 3")});
-    try {
-        lerExtratoFixo(arquivo("+100000000000000000"), outro);
-        QFAIL("o valor além do limite foi aceito");
-    } catch (const ErroExtrato& erro) {
-        QCOMPARE(erro.linha(), 2);
-        QVERIFY2(erro.mensagem().contains(QStringLiteral("maior valor que o programa guarda")), qPrintable(erro.mensagem()));
-    }
+    conferirRecusa([&] { lerExtratoFixo(arquivo("+100000000000000000"), outro); }, 2, "maior valor que o programa guarda");
 }
 
 void TesteExtratoFixo::impressaoDoConteudo()

@@ -15,11 +15,6 @@ namespace {
 
 using T = TipoLinhaExtrato;
 
-QDate dia(int d, int m, int a = 2025)
-{
-    return QDate(a, m, d);
-}
-
 const QStringList Titulos{
     "Data da venda", "Tipo", "Bandeira", "Valor bruto", "Taxa", "Valor líquido", "Parcela", "Previsão", "Pagamento", "Autorização", "NSU"};
 
@@ -84,20 +79,6 @@ QByteArray portalCom(int linha, const QMap<int, QString>& trocas)
     for (auto [coluna, texto] : trocas.asKeyValueRange())
         celulas[linha - 1][coluna] = texto;
     return csv(celulas, QLatin1Char(';'), CodificacaoTexto::Utf8);
-}
-
-// Reads and expects a refusal naming the line (0: none) with the text in its message.
-void conferirRecusa(const std::function<void()>& leitura, int linha, const QString& trecho)
-{
-    try {
-        leitura();
-        QFAIL("o arquivo foi aceito");
-    } catch (const ErroExtrato& erro) {
-        QVERIFY2(erro.mensagem().contains(trecho), qPrintable(erro.mensagem()));
-        QCOMPARE(erro.linha(), linha);
-        if (linha > 0)
-            QVERIFY2(erro.mensagem().startsWith(QStringLiteral("Linha %1: ").arg(linha)), qPrintable(erro.mensagem()));
-    }
 }
 
 } // namespace
@@ -183,6 +164,11 @@ void TesteExtratoTabela::csvRecusas_data()
     QList<QStringList> celulas = celulasDoPortal();
     celulas[3].removeLast();
     QTest::newRow("uma coluna a menos") << csv(celulas, QLatin1Char(';'), utf8) << utf8 << 4 << "a linha tem 10 colunas, mas a primeira linha de dados (linha 2) tem 11";
+    QList<QStringList> semNsu = celulasDoPortal();
+    for (QStringList& linha : semNsu)
+        linha.removeLast();
+    QTest::newRow("o layout vai além das colunas") << csv(semNsu, QLatin1Char(';'), utf8) << utf8 << 2
+                                                    << "o layout põe NSU na coluna 11, mas o arquivo tem 10 colunas";
     QByteArray comByte = portalCom(3, {{2, "ELO"}});
     comByte.replace("ELO", "EL\xC7");
     QTest::newRow("byte que não é UTF-8") << comByte << utf8 << 3 << "não são texto UTF-8";

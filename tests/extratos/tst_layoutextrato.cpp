@@ -1,4 +1,4 @@
-#include "ErroExtrato.h"
+#include "ExtratosTeste.h"
 #include "LayoutExtrato.h"
 
 #include <QTest>
@@ -70,7 +70,7 @@ void TesteLayoutExtrato::recusas_data()
     QTest::addColumn<QString>("trecho");
     const auto com = [](const QString& trocar, const QString& por) { return minimo().paraTexto().replace(trocar, por); };
 
-    QTest::newRow("vazio") << "" << "não é JSON";
+    QTest::newRow("vazio") << "" << "O layout do extrato não serve: o texto não é JSON";
     QTest::newRow("cortado") << minimo().paraTexto().chopped(1) << "não é JSON";
     QTest::newRow("uma lista") << "[]" << "não é um objeto JSON";
     QTest::newRow("chave desconhecida") << com("\"linhasIgnoradas\"", "\"linhasPuladas\"") << "a chave \"linhasPuladas\"";
@@ -102,14 +102,7 @@ void TesteLayoutExtrato::recusas()
 {
     QFETCH(QString, texto);
     QFETCH(QString, trecho);
-    try {
-        LayoutExtrato::deTexto(texto);
-        QFAIL("o texto foi aceito");
-    } catch (const ErroExtrato& erro) {
-        QVERIFY2(erro.mensagem().startsWith(QStringLiteral("O layout do extrato não serve: ")), qPrintable(erro.mensagem()));
-        QVERIFY2(erro.mensagem().contains(trecho), qPrintable(erro.mensagem() + QStringLiteral("\n") + texto));
-        QCOMPARE(erro.linha(), 0);
-    }
+    conferirRecusa([&] { LayoutExtrato::deTexto(texto); }, 0, trecho);
 }
 
 QTEST_GUILESS_MAIN(TesteLayoutExtrato)
