@@ -1,5 +1,6 @@
 #include "Cartoes.h"
 #include "Conciliacao.h"
+#include "PagamentoDaAdquirente.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -36,29 +37,24 @@ QList<ParcelaEsperada> venda(int codigo, const Contrato& c, const QDate& data, D
     return parcelas;
 }
 
-// A payment line as an acquirer writes it: the sale's gross split with the division remainder on
-// the first installment, the fee taken from that installment's gross, paid on the expected day.
-LinhaExtrato pagamentoDaAdquirente(const ParcelaEsperada& p, Dinheiro taxaCobrada, const QString& nsu = QString())
-{
-    LinhaExtrato l;
-    l.tipo = TipoLinhaExtrato::Pagamento;
-    l.bandeira = bandeiraDaForma(p.formaPagamento);
-    l.dataVenda = p.dataVenda;
-    l.dataPrevista = p.dataPrevista;
-    l.dataPagamento = p.dataPrevista;
-    const qint64 parte = p.valorBrutoVenda.centavos() / p.totalParcelas;
-    l.valorBruto = Dinheiro::deCentavos(p.parcela == 1 ? p.valorBrutoVenda.centavos() - parte * (p.totalParcelas - 1) : parte);
-    l.valorLiquido = l.valorBruto.multiplicadoPor(10000 - taxaCobrada.centavos(), 10000);
-    l.taxa = l.valorBruto - l.valorLiquido;
-    l.parcela = p.parcela;
-    l.totalParcelas = p.totalParcelas;
-    l.nsu = nsu;
-    return l;
-}
-
+// Paid at the contracted fee.
 LinhaExtrato pagamentoDaAdquirente(const ParcelaEsperada& p, const QString& nsu = QString())
 {
     return pagamentoDaAdquirente(p, p.taxaContratada, nsu);
+}
+
+// The line that registers a sale.
+LinhaExtrato registroDeVenda(const QDate& data, const char* bruto, const char* liquido, int parcelas, const QString& nsu)
+{
+    LinhaExtrato l;
+    l.tipo = TipoLinhaExtrato::Venda;
+    l.bandeira = QStringLiteral("VISA");
+    l.dataVenda = data;
+    l.valorBruto = reais(bruto);
+    l.valorLiquido = reais(liquido);
+    l.totalParcelas = parcelas;
+    l.nsu = nsu;
+    return l;
 }
 
 // The same line as a chargeback: the money taken back some days after the payment.
@@ -114,15 +110,7 @@ Fixture fixtura()
     const QList<ParcelaEsperada> cemEmTres = f.vender(2, Visa3, QDate(2027, 3, 11), "100,00");
     for (const ParcelaEsperada& p : cemEmTres)
         f.linha(QStringLiteral("2/%1").arg(p.parcela), pagamentoDaAdquirente(p, QStringLiteral("2")));
-    LinhaExtrato registro;
-    registro.tipo = TipoLinhaExtrato::Venda;
-    registro.bandeira = QStringLiteral("VISA");
-    registro.dataVenda = QDate(2027, 3, 11);
-    registro.valorBruto = reais("100,00");
-    registro.valorLiquido = reais("96,00");
-    registro.totalParcelas = 3;
-    registro.nsu = QStringLiteral("2");
-    f.linha(QStringLiteral("venda 2"), registro);
+    f.linha(QStringLiteral("venda 2"), registroDeVenda(QDate(2027, 3, 11), "100,00", "96,00", 3, QStringLiteral("2")));
 
     // 100,01 in 12: the acquirer's first installment carries 5 cents of remainder.
     for (const ParcelaEsperada& p : f.vender(3, Master12, QDate(2026, 5, 5), "100,01"))
@@ -192,12 +180,7 @@ Fixture fixtura()
     // A sale the system lacks, its sale line, and a brand no form has.
     for (const ParcelaEsperada& p : venda(19, Visa2, QDate(2027, 3, 20), reais("70,00")))
         f.linha(QStringLiteral("ausente %1/2").arg(p.parcela), pagamentoDaAdquirente(p));
-    registro.dataVenda = QDate(2027, 3, 20);
-    registro.valorBruto = reais("70,00");
-    registro.valorLiquido = reais("67,20");
-    registro.totalParcelas = 2;
-    registro.nsu = QStringLiteral("19");
-    f.linha(QStringLiteral("venda ausente"), registro);
+    f.linha(QStringLiteral("venda ausente"), registroDeVenda(QDate(2027, 3, 20), "70,00", "67,20", 2, QStringLiteral("19")));
     LinhaExtrato elo = pagamentoDaAdquirente(venda(19, MasterCredito, QDate(2027, 3, 20), reais("25,00")).at(0));
     elo.bandeira = QStringLiteral("ELO");
     f.linha(QStringLiteral("elo"), elo);
