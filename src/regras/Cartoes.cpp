@@ -12,6 +12,17 @@ ClasseForma classeDaForma(const QString& formaPagamento)
     return parcelado.match(nome).hasMatch() ? ClasseForma::Parcelado : ClasseForma::Outra;
 }
 
+QString bandeiraDaForma(const QString& formaPagamento)
+{
+    if (classeDaForma(formaPagamento) == ClasseForma::Outra)
+        return {};
+    const QString nome = formaPagamento.toUpper();
+    for (const char* bandeira : {"MASTER", "VISA", "AMEX"})
+        if (nome.startsWith(QLatin1String(bandeira)))
+            return QLatin1String(bandeira);
+    return {};
+}
+
 QDate CalcularDataParcela(int dias, int k, const QDate& base)
 {
     const QDate primeira = base.addDays(dias);

@@ -17,6 +17,10 @@ enum class ClasseForma { Outra, CartaoAVista, Parcelado };
 // "MASTER 2" to "MASTER 12" installment sales (a "1" counts only when 0, 1 or 2 follows it).
 ClasseForma classeDaForma(const QString& formaPagamento);
 
+// The card brand of a payment form of either class, as the acquirers' statements name it: "VISA",
+// "MASTER" or "AMEX"; empty for a form of neither class.
+QString bandeiraDaForma(const QString& formaPagamento);
+
 // The date of installment k (from 1): the due date plus the acquirer's days for the first, the
 // same day k - 1 months later for the others; a day the month lacks falls on its last day.
 QDate CalcularDataParcela(int dias, int k, const QDate& base);

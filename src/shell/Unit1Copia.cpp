@@ -33,7 +33,9 @@ QString textoDaCopia(const CopiaVerificada& copia)
     QString texto = QStringLiteral("Cópia de segurança gravada e conferida:\n%1 (%2)\n")
                         .arg(copia.arquivo, brasil.formattedDataSize(copia.bytes));
     for (const TabelaCopiada& tabela : copia.tabelas)
-        texto += QStringLiteral("\n%1: %2 registros").arg(tabela.tabela, brasil.toString(tabela.linhas));
+        texto += QStringLiteral("\n%1: %2 %3")
+                     .arg(tabela.tabela, brasil.toString(tabela.linhas),
+                          tabela.linhas == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
     return texto;
 }
 

@@ -16,6 +16,7 @@
 #include "ServidorTeste.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -295,6 +296,17 @@ void TesteCriaBasePassos::copiaAntesDeAtualizar()
     colocarNaMaquina(bancoDaSuite(30));
     QTemporaryDir pasta;
     const QString arquivo = nome.isEmpty() ? QString() : pasta.filePath(nome);
+    // Backups of earlier runs under the names this run's moment would give: none may be replaced.
+    const QString copias = pastaDadosUsuario() + QStringLiteral("/copias");
+    QDir().mkpath(copias);
+    QStringList anteriores;
+    for (int segundos = 0; segundos < 3; ++segundos) {
+        const QString nomeAnterior = copias + QStringLiteral("/quintara-antes-da-atualizacao-")
+                                   + QDateTime::currentDateTime().addSecs(segundos).toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
+                                   + QStringLiteral(".fbk");
+        gravarArquivo(nomeAnterior, "cópia de uma execução anterior");
+        anteriores << nomeAnterior;
+    }
 
     const Execucao e = criabase(arquivo.isEmpty() ? QStringList{QStringLiteral("--atualizar")}
                                                    : QStringList{QStringLiteral("--atualizar"), QStringLiteral("--copia"), arquivo});
@@ -310,6 +322,9 @@ void TesteCriaBasePassos::copiaAntesDeAtualizar()
     QVERIFY2(gravada.hasMatch(), qPrintable(e.saida));
     QVERIFY2(gravada.capturedStart() < e.saida.indexOf(linhaAplicado(1)), qPrintable(e.saida));
     const QString copia = gravada.captured(1);
+    QVERIFY2(!anteriores.contains(copia), qPrintable(copia));
+    for (const QString& anterior : std::as_const(anteriores))
+        QCOMPARE(lerArquivo(anterior), QByteArray("cópia de uma execução anterior"));
     QCOMPARE(QFileInfo(copia).absolutePath(),
              arquivo.isEmpty() ? QFileInfo(pastaDadosUsuario() + QStringLiteral("/copias")).absoluteFilePath()
                                : QFileInfo(arquivo).absolutePath());

@@ -33,27 +33,30 @@ void TesteCartoes::classes_data()
 {
     QTest::addColumn<QString>("forma");
     QTest::addColumn<ClasseForma>("classe");
-    QTest::newRow("Visa Credito") << "Visa Credito" << ClasseForma::CartaoAVista;
-    QTest::newRow("VISA DEBITO") << "VISA DEBITO" << ClasseForma::CartaoAVista;
-    QTest::newRow("master crédito") << "master crédito" << ClasseForma::CartaoAVista;
-    QTest::newRow("MASTER D") << "MASTER D" << ClasseForma::CartaoAVista;
-    QTest::newRow("Amex") << "Amex" << ClasseForma::CartaoAVista;
-    QTest::newRow("VISA 3") << "VISA 3" << ClasseForma::Parcelado;
-    QTest::newRow("VISA 10") << "VISA 10" << ClasseForma::Parcelado;
-    QTest::newRow("MASTER 12X") << "MASTER 12X" << ClasseForma::Parcelado;
-    QTest::newRow("master 2") << "master 2" << ClasseForma::Parcelado;
-    QTest::newRow("VISA 1") << "VISA 1" << ClasseForma::Outra;
-    QTest::newRow("MASTER 13") << "MASTER 13" << ClasseForma::Outra;
-    QTest::newRow("VISAO") << "VISAO" << ClasseForma::Outra;
-    QTest::newRow("Dinheiro") << "Dinheiro" << ClasseForma::Outra;
-    QTest::newRow("vazia") << "" << ClasseForma::Outra;
+    QTest::addColumn<QString>("bandeira");
+    QTest::newRow("Visa Credito") << "Visa Credito" << ClasseForma::CartaoAVista << "VISA";
+    QTest::newRow("VISA DEBITO") << "VISA DEBITO" << ClasseForma::CartaoAVista << "VISA";
+    QTest::newRow("master crédito") << "master crédito" << ClasseForma::CartaoAVista << "MASTER";
+    QTest::newRow("MASTER D") << "MASTER D" << ClasseForma::CartaoAVista << "MASTER";
+    QTest::newRow("Amex") << "Amex" << ClasseForma::CartaoAVista << "AMEX";
+    QTest::newRow("VISA 3") << "VISA 3" << ClasseForma::Parcelado << "VISA";
+    QTest::newRow("VISA 10") << "VISA 10" << ClasseForma::Parcelado << "VISA";
+    QTest::newRow("MASTER 12X") << "MASTER 12X" << ClasseForma::Parcelado << "MASTER";
+    QTest::newRow("master 2") << "master 2" << ClasseForma::Parcelado << "MASTER";
+    QTest::newRow("VISA 1") << "VISA 1" << ClasseForma::Outra << "";
+    QTest::newRow("MASTER 13") << "MASTER 13" << ClasseForma::Outra << "";
+    QTest::newRow("VISAO") << "VISAO" << ClasseForma::Outra << "";
+    QTest::newRow("Dinheiro") << "Dinheiro" << ClasseForma::Outra << "";
+    QTest::newRow("vazia") << "" << ClasseForma::Outra << "";
 }
 
 void TesteCartoes::classes()
 {
     QFETCH(QString, forma);
     QFETCH(ClasseForma, classe);
+    QFETCH(QString, bandeira);
     QCOMPARE(classeDaForma(forma), classe);
+    QCOMPARE(bandeiraDaForma(forma), bandeira);
 }
 
 void TesteCartoes::datasDasParcelas_data()

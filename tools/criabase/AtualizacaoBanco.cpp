@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -135,15 +136,20 @@ bool atualizarPasso(ConexaoFirebird& conexao, const PassoEsquema& passo, QTextSt
 }
 
 // Where the backup made before an upgrade goes: the file --copia names, else a new one in the
-// user's data folder, named by the moment.
+// user's data folder, named by the moment. A backup from an earlier run is never replaced, also
+// when two runs fall in the same second.
 QString arquivoDaCopiaPrevia(const QCommandLineParser& opcoes)
 {
     if (opcoes.isSet(Copia))
         return opcoes.value(Copia);
     const QString pasta = pastaDadosUsuario() + QStringLiteral("/copias");
     QDir().mkpath(pasta);
-    return pasta + QStringLiteral("/quintara-antes-da-atualizacao-")
-         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".fbk");
+    const QString nome = pasta + QStringLiteral("/quintara-antes-da-atualizacao-")
+                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString arquivo = nome + QStringLiteral(".fbk");
+    for (int n = 2; QFileInfo::exists(arquivo); ++n)
+        arquivo = nome + QStringLiteral("-%1.fbk").arg(n);
+    return arquivo;
 }
 
 // A verified backup comes before the first change, unless the administrator declined it; a backup
