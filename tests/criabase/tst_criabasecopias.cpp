@@ -25,6 +25,15 @@
 
 #include <csignal>
 
+namespace {
+
+qint64 pagamentos(const ParametrosConexao& banco)
+{
+    return ConexaoFirebird::anexar(banco)->consultar(QStringLiteral("select count(*) from PAGPEDID")).linhas.at(0).at(0).toLongLong();
+}
+
+} // namespace
+
 class TesteCriaBaseCopias : public QObject
 {
     Q_OBJECT
@@ -40,6 +49,7 @@ private slots:
 
 private:
     QTemporaryDir grande_;  // the backup of a database whose restore takes a few seconds
+    qint64 pagamentosDaCopia_ = 0;
 };
 
 void TesteCriaBaseCopias::initTestCase()
@@ -47,6 +57,7 @@ void TesteCriaBaseCopias::initTestCase()
     const BancoTeste banco;
     preencherTodasAsTabelas(*banco.conectar(), 400000);
     copiarBanco(banco.parametros(), grande_.filePath(QStringLiteral("grande.fbk")));
+    pagamentosDaCopia_ = pagamentos(banco.parametros());
 }
 
 void TesteCriaBaseCopias::cleanup()
@@ -170,9 +181,12 @@ void TesteCriaBaseCopias::restauracaoInterrompida()
     ::kill(static_cast<pid_t>(processo.processId()), sinal);
     QVERIFY(processo.waitForFinished(60000));
     saida += QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError());
-    QVERIFY2(!saida.contains(QStringLiteral("Banco de dados restaurado")), "a restauração terminou antes de ser interrompida");
 
-    if (substituir)
+    // Cut short, or done in the moment before (Firebird may finish before it heeds Ctrl+C): under
+    // the name is a whole database, the one of before or the restored one, never half of either.
+    if (saida.contains(QStringLiteral("Banco de dados restaurado")))
+        QCOMPARE(pagamentos(parametrosDe(destino)), pagamentosDaCopia_);
+    else if (substituir)
         QCOMPARE(conteudoDoBanco(parametrosDe(destino)), antes);
     else
         QVERIFY(!QFileInfo::exists(destino));
