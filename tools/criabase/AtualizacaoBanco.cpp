@@ -26,8 +26,8 @@ const QString Atualizar = QStringLiteral("atualizar");
 const QString Verificar = QStringLiteral("verificar");
 const QString SemCopia = QStringLiteral("sem-copia");
 const QString Espera = QStringLiteral("espera");
-// The actions that make or change a database in other ways.
 const QString Copia = QStringLiteral("copia");
+// The actions that make or change a database in other ways.
 const QStringList OutrasAcoes = {QStringLiteral("criar-banco"), QStringLiteral("demo"), QStringLiteral("administrador"),
                                  QStringLiteral("restaurar"), QStringLiteral("destino"), QStringLiteral("substituir")};
 
