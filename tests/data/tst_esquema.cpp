@@ -53,9 +53,9 @@ void TesteEsquema::passosFaltando_data()
 
     const int doPrograma = int(EsquemaTeste::DoPrograma), daSuite = int(EsquemaTeste::SoTabelasDaSuite);
     QTest::newRow("banco que o programa cria") << doPrograma << true << QList<int>{} << QList<int>{};
-    QTest::newRow("só as tabelas da suíte, sem PASSOSESQUEMA") << daSuite << false << QList<int>{} << QList<int>{1, 2, 3, 4};
-    QTest::newRow("PASSOSESQUEMA vazia") << daSuite << true << QList<int>{} << QList<int>{1, 2, 3, 4};
-    QTest::newRow("dois passos aplicados") << daSuite << true << QList<int>{1, 3} << QList<int>{2, 4};
+    QTest::newRow("só as tabelas da suíte, sem PASSOSESQUEMA") << daSuite << false << QList<int>{} << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("PASSOSESQUEMA vazia") << daSuite << true << QList<int>{} << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("dois passos aplicados") << daSuite << true << QList<int>{1, 3} << QList<int>{2, 4, 5};
 }
 
 void TesteEsquema::passosFaltando()
