@@ -181,6 +181,7 @@ private slots:
     void planoDoBancoAtualizado();
     void bancoDeVersaoAnterior_data();
     void bancoDeVersaoAnterior();
+    void tabelasDaConciliacaoNumBancoSemElas();
     void contasGeradasDuasVezes();
     void interrompida_data();
     void interrompida();
@@ -398,6 +399,32 @@ void TesteCriaBasePassos::bancoDeVersaoAnterior()
     const EstadoPassos estado = estadoLocal();
     QCOMPARE(estado.registrados, Todos);
     QCOMPARE(estado.incoerencias, QStringList());
+}
+
+// A database the program brought up to step 4 gets the card reconciliation's tables, and the
+// statements' identity is unique in them; no row of the suite's tables changes.
+void TesteCriaBasePassos::tabelasDaConciliacaoNumBancoSemElas()
+{
+    AmbienteTeste ambiente;
+    colocarNaMaquina(bancoDaSuite(100, {1, 2, 3, 4}));
+    const QStringList antes = dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal()));
+
+    const Execucao atualizado = criabase({QStringLiteral("--atualizar"), QStringLiteral("--sem-copia")});
+    QVERIFY2(atualizado.codigo == 0, qPrintable(atualizado.saida));
+    QVERIFY2(atualizado.saida.contains(linhaAplicado(5) + QStringLiteral(" (criados: EXTRATOSCARTAO, LINHASEXTRATOCARTAO, "
+                                                                          "CONCILIACOESCARTAO, ADQUIRENTESCARTAO)")),
+             qPrintable(atualizado.saida));
+    QVERIFY2(!atualizado.saida.contains(linhaAplicado(4)), qPrintable(atualizado.saida));
+    const EstadoPassos estado = estadoLocal();
+    QCOMPARE(estado.registrados, Todos);
+    QCOMPARE(estado.incoerencias, QStringList());
+
+    auto conexao = ConexaoFirebird::anexar(parametrosLocal());
+    QCOMPARE(dadosDaSuite(*conexao), antes);
+    const QString extrato = QStringLiteral("insert into EXTRATOSCARTAO (CODEXTRATO, ADQUIRENTE, ARQUIVO, IMPRESSAO, IMPORTADOEM, LINHAS)"
+                                           " values (?, 'Rede', 'a.csv', 'abc', current_timestamp, 0)");
+    conexao->executar(extrato, {1});
+    QVERIFY_THROWS_EXCEPTION(ErroPrograma, conexao->executar(extrato, {2}));
 }
 
 // Payables generated twice from one chart row in one competência keep the unique index out: the
