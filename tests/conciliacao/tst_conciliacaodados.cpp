@@ -191,6 +191,7 @@ class TesteConciliacaoDados : public QObject
 private slots:
     void importarUmaVez_data();
     void importarUmaVez();
+    void textoLongoDemaisRecusado();
     void duasEstacoesImportamOMesmoArquivo();
     void configuracaoDaAdquirente();
     void esperadasIguaisAntesEDepoisDoPasse();
@@ -228,6 +229,21 @@ void TesteConciliacaoDados::importarUmaVez()
     const int outra = importarExtrato(*c, extratoDeTeste("conteudo 2", segundoNome, 4), {QStringLiteral("JOAO"), QStringLiteral("CAIXA 1")});
     QVERIFY(outra != chave);
     QCOMPARE(linhasImportadas(*c, outra).size(), 4);
+}
+
+// A text longer than its column stops the import naming the line: nothing is stored, and the
+// file may be imported once it is mended.
+void TesteConciliacaoDados::textoLongoDemaisRecusado()
+{
+    BancoTeste banco;
+    auto c = banco.conectar();
+    ExtratoLido extrato = extratoDeTeste("conteudo", QStringLiteral("a.csv"), 5);
+    extrato.linhas[2].nsu = QString(31, QLatin1Char('9'));
+    QCOMPARE(mensagemDoErro([&] { importarExtrato(*c, extrato, {QStringLiteral("RITA"), QString()}); }),
+             QStringLiteral("Linha 3: O NSU \"%1\" tem mais de 30 caracteres.").arg(extrato.linhas[2].nsu));
+    QCOMPARE(c->consultar(QStringLiteral("select count(*) from EXTRATOSCARTAO")).linhas.at(0).at(0).toInt(), 0);
+    extrato.linhas[2].nsu = QString(30, QLatin1Char('9'));
+    QCOMPARE(linhasImportadas(*c, importarExtrato(*c, extrato, {QStringLiteral("RITA"), QString()})).at(2).nsu, extrato.linhas[2].nsu);
 }
 
 // Each round, two stations import one file at the same moment: one stores it, the other is told
