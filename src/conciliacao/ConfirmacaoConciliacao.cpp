@@ -4,8 +4,6 @@
 #include "ConexaoFirebird.h"
 #include "ErroBanco.h"
 
-#include <QDateTime>
-
 namespace {
 
 // The row is written only while it holds these values (is not distinct from: NULL as a value).

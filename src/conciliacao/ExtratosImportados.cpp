@@ -7,6 +7,9 @@
 
 #include <QDateTime>
 
+#include <optional>
+#include <utility>
+
 #include <ibase.h>
 
 namespace {
