@@ -23,6 +23,7 @@ bool registrar(TransacaoFirebird& t, const PassoEsquema& passo)
     } catch (const ErroBanco& e) {
         if (e.codigo() == isc_unique_key_violation || e.codigo() == isc_no_dup)
             return false;
+        recusarTabelaPassosDeOutroFeitio(e);
         if (codigoDeRegistroEmUso(e.codigo()))
             throw ErroPrograma(QStringLiteral("Outra estação está aplicando o passo %1 e não terminou em %2 segundos. "
                                               "Nada deste passo foi feito aqui: tente de novo quando ela terminar.")

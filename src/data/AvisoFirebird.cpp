@@ -205,7 +205,15 @@ QString avisoDoErro(const ISC_STATUS* erros, MomentoErro momento, bool semRespos
                               "grave de novo daqui a pouco.");
     if (status.contem(isc_transliteration_failed))
         return QStringLiteral("O texto contém um caractere que o banco de dados (WIN1252) não aceita.");
-    return avisoDoArquivo(status);
+    const QString doArquivo = avisoDoArquivo(status);
+    if (!doArquivo.isEmpty())
+        return doArquivo;
+    // A user of the server other than SYSDBA and the database's owner, with no grant: reading a
+    // table, or changing the database's structure.
+    if (status.contemAlgum({isc_no_priv, isc_dyn_no_priv}))
+        return QStringLiteral("Este usuário do banco de dados não tem permissão para esta operação. Use o usuário SYSDBA ou o "
+                              "dono do banco de dados.");
+    return QString();
 }
 
 QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta)
@@ -218,10 +226,17 @@ QString avisoDaCopia(const ISC_STATUS* erros, bool semResposta)
         return QStringLiteral("A conexão com o servidor do banco de dados caiu no meio da operação.");
     if (status.contem(isc_gbak_missing_bkup_desc))
         return QStringLiteral("O arquivo não é uma cópia de segurança do banco de dados.");
+    // The file's first bytes are no version of the backup format this Firebird knows: a file
+    // that is not a backup (emptied, zeroed), or one a newer Firebird wrote.
+    if (status.contemAlgum({isc_gbak_inv_bkup_ver, isc_gbak_inv_bkup_ver2}))
+        return QStringLiteral("O arquivo não é uma cópia de segurança que este Firebird leia: não é uma cópia, está danificado "
+                              "ou foi feito por uma versão mais nova do Firebird.");
     if (status.contem(isc_gbak_read_error))
         return QStringLiteral("A cópia de segurança está incompleta ou danificada: o arquivo acaba antes do fim da cópia.");
     if (status.contem(isc_gbak_db_exists))
         return QStringLiteral("Já existe um banco de dados no destino.");
+    if (status.contem(isc_adm_task_denied))
+        return QStringLiteral("Só o usuário SYSDBA e o dono do banco de dados podem fazer cópias de segurança e restaurações dele.");
     if (status.contem(isc_gbak_db_in_use))
         return QStringLiteral("O banco de dados de destino está em uso. Feche o programa nas estações e tente de novo.");
     if (status.contem(isc_io_error)) {

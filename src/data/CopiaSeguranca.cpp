@@ -1,19 +1,23 @@
 #include "CopiaSeguranca.h"
 
+#include "ArquivoParcial.h"
+#include "Esquema.h"
 #include "ServicoFirebird.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <ibase.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,105 +41,30 @@ void avisar(const AndamentoCopia& andamento, const QString& etapa, qint64 bytes)
     throw ErroPrograma(mensagem, erro.detalhes());
 }
 
-// Why a file could not be created or written in a folder, in Portuguese.
-QString falhaAoGravar(int erro, const QString& pasta)
-{
-    switch (erro) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Não há espaço no disco da pasta %1. Libere espaço ou escolha outra pasta.").arg(pasta);
-    case EFBIG:
-        return QStringLiteral("O arquivo passou do tamanho máximo que o disco da pasta %1 aceita. Escolha outra pasta.").arg(pasta);
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Este usuário não tem permissão para gravar na pasta %1. Escolha outra pasta, ou peça ao "
-                              "administrador que libere a gravação nela.")
-            .arg(pasta);
-    case EROFS:
-        return QStringLiteral("A pasta %1 está num disco somente para leitura. Escolha outra pasta.").arg(pasta);
-    default:
-        return QStringLiteral("Não foi possível gravar na pasta %1 (%2).").arg(pasta, QString::fromLocal8Bit(std::strerror(erro)));
-    }
-}
-
-// The backup file while it is written: beside its name, in the same folder (so on the same disk,
-// where rename(2) replaces at once), taking the name only once it is complete and verified, and
-// removed otherwise.
-class ArquivoParcial
-{
-public:
-    explicit ArquivoParcial(const QString& destino)
-        : destino_(destino)
-        , pasta_(QFileInfo(destino).absolutePath())
-    {
-        if (!QFileInfo(pasta_).isDir())
-            throw ErroPrograma(QStringLiteral("A pasta %1 não existe.").arg(pasta_));
-        if (QFileInfo(destino).isDir())
-            throw ErroPrograma(QStringLiteral("%1 é uma pasta: dê um nome de arquivo para a cópia.").arg(destino));
-        static constexpr char Sufixo[] = ".parcial";
-        QByteArray modelo = QFile::encodeName(destino) + ".XXXXXX" + Sufixo;
-        fd_ = ::mkstemps(modelo.data(), sizeof Sufixo - 1);
-        if (fd_ < 0)
-            throw ErroPrograma(falhaAoGravar(errno, pasta_));
-        caminho_ = QFile::decodeName(modelo);
-    }
-
-    ~ArquivoParcial()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!nomeado_)
-            ::unlink(QFile::encodeName(caminho_).constData());
-    }
-
-    ArquivoParcial(const ArquivoParcial&) = delete;
-    ArquivoParcial& operator=(const ArquivoParcial&) = delete;
-
-    const QString& caminho() const { return caminho_; }
-
-    void gravar(QByteArrayView dados)
-    {
-        while (!dados.isEmpty()) {
-            const ssize_t gravados = ::write(fd_, dados.data(), static_cast<size_t>(dados.size()));
-            if (gravados < 0 && errno == EINTR)
-                continue;
-            if (gravados < 0)
-                throw ErroPrograma(falhaAoGravar(errno, pasta_));
-            dados = dados.sliced(gravados);
-        }
-    }
-
-    // On the disk, whole (a full disk may only tell when the data is flushed).
-    void fechar()
-    {
-        if (::fsync(fd_) != 0)
-            throw ErroPrograma(falhaAoGravar(errno, pasta_));
-        const int resultado = ::close(fd_);
-        fd_ = -1;
-        if (resultado != 0)
-            throw ErroPrograma(falhaAoGravar(errno, pasta_));
-    }
-
-    void darNome()
-    {
-        if (::rename(QFile::encodeName(caminho_).constData(), QFile::encodeName(destino_).constData()) != 0)
-            throw ErroPrograma(falhaAoGravar(errno, pasta_));
-        nomeado_ = true;
-    }
-
-private:
-    QString destino_;
-    QString pasta_;
-    QString caminho_;
-    int fd_ = -1;
-    bool nomeado_ = false;
-};
-
 // Whether the two names are one file of this machine (through links, or written two ways).
 bool mesmoArquivo(const QString& umNome, const QString& outroNome)
 {
     const QString um = QFileInfo(umNome).canonicalFilePath();
     return !um.isEmpty() && um == QFileInfo(outroNome).canonicalFilePath();
+}
+
+// Whether the file is a Firebird database (of any program, or a server's): its first page is the
+// database's header, of page type 1, with the page size and the version of the on-disk structure,
+// which Firebird marks with its own flag.
+bool bancoFirebird(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inicio = f.read(20);
+    if (inicio.size() < 20 || inicio.at(0) != 1)
+        return false;
+    const auto palavra = [&](int i) {
+        return quint16(quint8(inicio.at(i)) | quint8(inicio.at(i + 1)) << 8);
+    };
+    const quint16 tamanhoPagina = palavra(16);
+    const quint16 versao = palavra(18);
+    return tamanhoPagina >= 1024 && tamanhoPagina <= 32768 && (tamanhoPagina & (tamanhoPagina - 1)) == 0 && (versao & 0x8000);
 }
 
 // The file of a database of this machine; empty for one on a server.
@@ -174,12 +103,8 @@ void restaurar(ServicoFirebird& servico, QFile& entrada, bool substituir, const 
 QList<TabelaCopiada> contarLinhas(const ParametrosConexao& banco)
 {
     auto conexao = ConexaoFirebird::anexar(banco);
-    const ResultadoConsulta tabelas = conexao->consultar(QStringLiteral(
-        "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-        "and RDB$VIEW_BLR is null order by 1"));
     QList<TabelaCopiada> contagens;
-    for (const QList<QVariant>& linha : tabelas.linhas) {
-        const QString tabela = linha.at(0).toString();
+    for (const QString& tabela : tabelasDoBanco(*conexao)) {
         const QString nome = QLatin1Char('"') + QString(tabela).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
         const ResultadoConsulta contagem = conexao->consultar(QStringLiteral("select count(*) from ") + nome);
         contagens.append({tabela, contagem.linhas.at(0).at(0).toLongLong()});
@@ -218,13 +143,10 @@ bool bancoExiste(const ParametrosConexao& banco)
     }
 }
 
-// Drops what a failed restore left at a place where no database was before it (Firebird leaves
-// the tables restored so far, in single-user maintenance mode). False when it could not look.
+// Drops what a failed restore left on a server where no database was before it (Firebird leaves
+// the tables restored so far, in single-user maintenance mode). False when it could not.
 bool descartarRestauracaoIncompleta(const ParametrosConexao& destino)
 {
-    const QString arquivoLocal = arquivoDoBanco(destino);
-    if (!arquivoLocal.isEmpty())
-        return !QFileInfo::exists(arquivoLocal) || QFile::remove(arquivoLocal);
     try {
         ConexaoFirebird::anexar(destino)->apagarBanco();
         return true;
@@ -234,16 +156,101 @@ bool descartarRestauracaoIncompleta(const ParametrosConexao& destino)
     }
 }
 
+// A backup of another database (a station's, another program's) must not take the place of the
+// shop's: the suite's tables the database there holds must all be in it. A database there that
+// does not open is not looked at (a damaged one is what a restore is for).
+void conferirQueEDoMesmoBanco(const QStringList& tabelasDaCopia, const ParametrosConexao& destino)
+{
+    QStringList faltam;
+    try {
+        auto conexao = ConexaoFirebird::anexar(destino);
+        const QStringList existentes = tabelasDoBanco(*conexao);
+        for (const QString& tabela : tabelasDaSuite())
+            if (existentes.contains(tabela) && !tabelasDaCopia.contains(tabela))
+                faltam << tabela;
+    } catch (const ErroPrograma&) {
+        return;
+    }
+    if (!faltam.isEmpty())
+        throw ErroPrograma(QStringLiteral("A cópia não tem as tabelas do sistema que o banco de dados de lá tem (%1): ela é a "
+                                          "cópia de outro banco, e não toma o lugar deste.")
+                               .arg(faltam.join(QStringLiteral(", "))));
+}
+
+// Gives the restored file the place of the database file there, as that file's owner and mode.
+// Another process with the database open (the program, through its own embedded engine, or a
+// Firebird server) holds a lock on the file; that lock, taken here, keeps it away while the name
+// changes hands.
+void substituirArquivoDoBanco(ArquivoParcial& restaurado, const QString& arquivo)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ErroPrograma(QStringLiteral("O banco de dados %1 não pode ser aberto para ser substituído (%2).")
+                               .arg(arquivo, QString::fromLocal8Bit(std::strerror(errno))));
+    const auto fechar = qScopeGuard([fd] { ::close(fd); });
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        throw ErroPrograma(QStringLiteral("O banco de dados de destino está aberto em outro programa desta máquina (o "
+                                          "Financeiro, ou o servidor do Firebird). Feche-o e tente de novo."));
+    struct stat antigo;
+    const QByteArray novo = QFile::encodeName(restaurado.caminho());
+    if (::fstat(fd, &antigo) != 0 || ::chmod(novo.constData(), antigo.st_mode & 07777) != 0
+        || ::chown(novo.constData(), antigo.st_uid, antigo.st_gid) != 0)
+        throw ErroPrograma(QStringLiteral("O banco restaurado não pôde receber o dono e as permissões de %1 (%2).")
+                               .arg(arquivo, QString::fromLocal8Bit(std::strerror(errno))));
+    restaurado.darNome();
+}
+
+// A restore into a file of this machine goes to a new file beside it, which takes the name only
+// once whole: a restore that fails, is cancelled or killed leaves what was there as it was.
+// Firebird's own replacement would empty the old file first, even while another process has the
+// database open.
+void restaurarNestaMaquina(QFile& entrada, const ParametrosConexao& destino, const QString& arquivo, const AndamentoCopia& andamento)
+{
+    const QFileInfo info(arquivo);
+    const bool existe = info.exists();
+    // Named through a link, the file it leads to is replaced and the link stays.
+    const QString alvo = existe ? info.canonicalFilePath() : info.absoluteFilePath();
+    QDir().mkpath(QFileInfo(alvo).absolutePath());
+    ArquivoParcial restaurado(alvo);
+    restaurado.liberar();
+    ParametrosConexao aoLado = destino;
+    aoLado.database = QLatin1Char(':') + restaurado.caminho();  // a local path, even with a colon in it
+    {
+        ServicoFirebird servico(aoLado);
+        restaurar(servico, entrada, false, EtapaRestauracao, andamento);
+    }
+    if (!existe) {
+        restaurado.darNome();
+        return;
+    }
+    ParametrosConexao antigo = destino;
+    antigo.database = QLatin1Char(':') + alvo;
+    conferirQueEDoMesmoBanco(tabelasDoBanco(*ConexaoFirebird::anexar(aoLado)), antigo);
+    substituirArquivoDoBanco(restaurado, alvo);
+}
+
 } // namespace
 
 CopiaVerificada copiarBanco(const ParametrosConexao& banco, const QString& arquivo, const AndamentoCopia& andamento)
 {
+    if (arquivo.trimmed().isEmpty())
+        throw ErroPrograma(QStringLiteral("A cópia de segurança não foi feita: falta o nome do arquivo da cópia."));
     const QString destino = QFileInfo(arquivo).absoluteFilePath();
     QString oQueHouve = QStringLiteral("A cópia de segurança não foi feita: nada foi gravado em %1.").arg(destino);
     try {
         // Taking its name, the backup would put an end to the database itself.
         if (mesmoArquivo(destino, arquivoDoBanco(banco)))
             throw ErroPrograma(QStringLiteral("%1 é o próprio banco de dados: dê outro nome à cópia.").arg(destino));
+        const QString pasta = QFileInfo(destino).absolutePath();
+        if (!QFileInfo(pasta).isDir())
+            throw ErroPrograma(QStringLiteral("A pasta %1 não existe.").arg(pasta));
+        if (QFileInfo(destino).isDir())
+            throw ErroPrograma(QStringLiteral("%1 é uma pasta: dê um nome de arquivo para a cópia.").arg(destino));
+        // Another database of this machine, or the server's own file seen from the server's machine.
+        if (bancoFirebird(destino))
+            throw ErroPrograma(QStringLiteral("%1 é um banco de dados do Firebird, e a cópia não toma o lugar de um banco: dê "
+                                              "outro nome à cópia.")
+                                   .arg(destino));
         ArquivoParcial parcial(destino);
         {
             ServicoFirebird servico(banco);
@@ -294,18 +301,28 @@ void restaurarBanco(const QString& arquivo, const ParametrosConexao& destino, bo
         abrirCopia(entrada);
         if (mesmoArquivo(arquivo, arquivoLocal))
             throw ErroPrograma(QStringLiteral("A cópia de segurança e o banco de destino são o mesmo arquivo."));
+        if (local) {
+            if (QFileInfo(arquivoLocal).isDir())
+                throw ErroPrograma(QStringLiteral("%1 é uma pasta: dê o caminho do arquivo do banco de dados.").arg(arquivoLocal));
+            if (!substituir && QFileInfo::exists(arquivoLocal))
+                throw ocupado(isc_gbak_db_exists, QString());
+            restaurarNestaMaquina(entrada, destino, arquivoLocal, andamento);
+            return;
+        }
         if (substituir) {
             // A file that does not restore must not take the place of the database there.
             oQueHouve = QStringLiteral("O banco de dados não foi restaurado em %1: a cópia não passou na conferência, e o banco "
                                        "que está lá não foi alterado.")
                             .arg(onde);
-            conferir(arquivo, destino.bibliotecaFornecedor, andamento);
+            const CopiaVerificada copia = conferir(arquivo, destino.bibliotecaFornecedor, andamento);
             oQueHouve = nadaAlterado;
-        } else if (local ? QFileInfo::exists(onde) : bancoExiste(destino)) {
+            QStringList tabelasDaCopia;
+            for (const TabelaCopiada& tabela : copia.tabelas)
+                tabelasDaCopia << tabela.tabela;
+            conferirQueEDoMesmoBanco(tabelasDaCopia, destino);
+        } else if (bancoExiste(destino)) {
             throw ocupado(isc_gbak_db_exists, QString());
         }
-        if (local)
-            QDir().mkpath(QFileInfo(onde).absolutePath());
         std::optional<ServicoFirebird> servico(std::in_place, destino);
         try {
             restaurar(*servico, entrada, substituir, EtapaRestauracao, andamento);

@@ -22,8 +22,9 @@ CopiaVerificada copiarBanco(const ParametrosConexao& banco, const QString& arqui
 // Reads a backup file back (restores it into a temporary local database and counts its rows).
 CopiaVerificada verificarCopia(const QString& arquivo, const AndamentoCopia& andamento = {});
 // Restores a backup file of this machine into a new database (local or on a server); over an existing one only when substituir.
-// Over an existing one, the file is verified first, so a bad file never takes the place of a good
-// database. A restore into a new database that fails leaves nothing there.
+// A bad file never takes the place of a good database: here the database is restored beside the
+// file it replaces and takes its name once whole (refused while another process has it open); on a
+// server, the file is verified first. A restore into a new database that fails leaves nothing there.
 void restaurarBanco(const QString& arquivo, const ParametrosConexao& destino, bool substituir, const AndamentoCopia& andamento = {});
 
 // A restore refused because its destination already holds a database and substituir was not

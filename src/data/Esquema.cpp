@@ -2,6 +2,8 @@
 
 #include "ConexaoFirebird.h"
 
+#include <QRegularExpression>
+
 QStringList ddlBancoPrincipal()
 {
     return {
@@ -129,6 +131,36 @@ QStringList ddlBancoInterface()
             " VALORTOTAL numeric(15,8),"
             " VALORTOTAL2 numeric(15,8))"),
     };
+}
+
+QStringList tabelasDaSuite()
+{
+    static const QRegularExpression criacao(QStringLiteral("^create table (\\w+)"));
+    QStringList tabelas;
+    for (const QString& comando : ddlBancoPrincipal())
+        tabelas << criacao.match(comando).captured(1);
+    return tabelas;
+}
+
+QStringList tabelasDoBanco(ConexaoFirebird& conexao)
+{
+    QStringList tabelas;
+    for (const QList<QVariant>& linha :
+         conexao.consultar(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                          "and RDB$VIEW_BLR is null order by 1"))
+             .linhas)
+        tabelas << linha.at(0).toString();
+    return tabelas;
+}
+
+QStringList tabelasDaSuiteQueFaltam(ConexaoFirebird& conexao)
+{
+    const QStringList existentes = tabelasDoBanco(conexao);
+    QStringList faltam;
+    for (const QString& tabela : tabelasDaSuite())
+        if (!existentes.contains(tabela))
+            faltam << tabela;
+    return faltam;
 }
 
 void aplicarEsquema(ConexaoFirebird& conexao, const QStringList& ddl)

@@ -1,8 +1,11 @@
 #include "PassosEsquema.h"
 
 #include "ConexaoFirebird.h"
+#include "ErroBanco.h"
 
 #include <QSet>
+
+#include <ibase.h>
 
 namespace {
 
@@ -155,12 +158,35 @@ bool tabelaPassosExiste(ConexaoFirebird& conexao)
         > 0;
 }
 
+void recusarTabelaPassosDeOutroFeitio(const ErroBanco& erro)
+{
+    // An unknown column or a value too wide (a statement the server cannot run as written), a
+    // column left empty that may not be.
+    if (erro.codigo() != isc_dsql_error && erro.codigo() != isc_not_valid)
+        return;
+    throw ErroBanco(QStringLiteral("A tabela %1 deste banco não tem a forma que este programa lhe dá, e os passos aplicados não "
+                                   "podem ser lidos nem registrados nela. Apague-a (drop table %1) e rode criabase --atualizar "
+                                   "de novo: os passos que já estão no banco são reconhecidos e só registrados.")
+                        .arg(QLatin1String(TabelaPassos)),
+                    erro.codigo(), erro.detalhes().isEmpty() ? erro.mensagem() : erro.detalhes());
+}
+
 QList<PassoEsquema> passosFaltando(ConexaoFirebird& conexao)
 {
     QSet<int> aplicados;
-    if (tabelaPassosExiste(conexao))
-        for (const auto& linha : conexao.consultar(QStringLiteral("select PASSO from %1").arg(QLatin1String(TabelaPassos))).linhas)
+    if (tabelaPassosExiste(conexao)) {
+        // Every column the program records, so a table made otherwise is found before anything is done.
+        ResultadoConsulta registrados;
+        try {
+            registrados = conexao.consultar(
+                QStringLiteral("select PASSO, APLICADOEM, USUARIO, ESTACAO, VERSAO from %1").arg(QLatin1String(TabelaPassos)));
+        } catch (const ErroBanco& e) {
+            recusarTabelaPassosDeOutroFeitio(e);
+            throw;
+        }
+        for (const auto& linha : registrados.linhas)
             aplicados.insert(linha.at(0).toInt());
+    }
     QList<PassoEsquema> faltando;
     for (const PassoEsquema& passo : passosEsquema())
         if (!aplicados.contains(passo.numero))

@@ -3,6 +3,7 @@
 #include <QString>
 
 class ConexaoFirebird;
+class ErroBanco;
 
 // What this program adds to the suite's database beyond the suite's own tables: numbered steps,
 // each applied once and recorded in PASSOSESQUEMA, made by the set-up tool (a new database gets
@@ -47,6 +48,10 @@ const QList<PassoEsquema>& passosEsquema();
 inline constexpr char TabelaPassos[] = "PASSOSESQUEMA";
 QString ddlTabelaPassos();
 bool tabelaPassosExiste(ConexaoFirebird& conexao);
+// The server refused to read or record a step: when that comes from a PASSOSESQUEMA made otherwise
+// than ddlTabelaPassos (by hand, or by another program: a column missing or narrower, or one more
+// that must be filled), raises it in Portuguese with what to do; returns otherwise.
+void recusarTabelaPassosDeOutroFeitio(const ErroBanco& erro);
 
 // The steps the database has not recorded, in order: every step when it has no PASSOSESQUEMA.
 // Only reads.

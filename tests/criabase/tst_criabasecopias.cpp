@@ -12,22 +12,53 @@
 #include "TodasAsTabelas.h"
 #include "ServidorTeste.h"
 
+#include "CopiaSeguranca.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+qint64 pagamentos(const ParametrosConexao& banco)
+{
+    return ConexaoFirebird::anexar(banco)->consultar(QStringLiteral("select count(*) from PAGPEDID")).linhas.at(0).at(0).toLongLong();
+}
+
+} // namespace
 
 class TesteCriaBaseCopias : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void copiaERestauracao_data();
     void copiaERestauracao();
+    void restauracaoInterrompida_data();
+    void restauracaoInterrompida();
     void pedidoRecusado_data();
     void pedidoRecusado();
+
+private:
+    QTemporaryDir grande_;  // the backup of a database whose restore takes a few seconds
+    qint64 pagamentosDaCopia_ = 0;
 };
+
+void TesteCriaBaseCopias::initTestCase()
+{
+    const BancoTeste banco;
+    preencherTodasAsTabelas(*banco.conectar(), 400000);
+    copiarBanco(banco.parametros(), grande_.filePath(QStringLiteral("grande.fbk")));
+    pagamentosDaCopia_ = pagamentos(banco.parametros());
+}
 
 void TesteCriaBaseCopias::cleanup()
 {
@@ -105,6 +136,70 @@ void TesteCriaBaseCopias::copiaERestauracao()
     QCOMPARE(conteudoDoBanco(parametrosDe(principal)), original);
 }
 
+void TesteCriaBaseCopias::restauracaoInterrompida_data()
+{
+    QTest::addColumn<int>("sinal");
+    QTest::addColumn<bool>("substituir");
+    QTest::newRow("morta, sobre um banco que existe") << int(SIGKILL) << true;
+    QTest::newRow("Ctrl+C, sobre um banco que existe") << int(SIGINT) << true;
+    QTest::newRow("morta, num banco novo") << int(SIGKILL) << false;
+}
+
+// A restore cut short by the administrator or by the machine leaves the database that was there as
+// it was, and no half database under the destination's name: at most a file beside it whose name
+// says it is partial, which the next restore does not mind.
+void TesteCriaBaseCopias::restauracaoInterrompida()
+{
+    QFETCH(int, sinal);
+    QFETCH(bool, substituir);
+    const AmbienteTeste ambiente;
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("quintara.fdb"));
+    QStringList antes;
+    if (substituir) {
+        const BancoTeste existente;
+        preencherTodasAsTabelas(*existente.conectar());
+        QVERIFY(QFile::copy(existente.arquivo(), destino));
+        antes = conteudoDoBanco(parametrosDe(destino));
+    }
+    QStringList opcoes{"--restaurar", grande_.filePath(QStringLiteral("grande.fbk")), "--destino", destino};
+    if (substituir)
+        opcoes << "--substituir";
+
+    QProcess processo;
+    iniciarCriabase(processo, opcoes);
+    QVERIFY(processo.waitForStarted());
+    QString saida;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!saida.contains(QStringLiteral("Restaurando o banco de dados")) && relogio.elapsed() < 60000
+           && processo.state() == QProcess::Running) {
+        processo.waitForReadyRead(50);
+        saida += QString::fromUtf8(processo.readAllStandardOutput());
+    }
+    QThread::msleep(300);
+    ::kill(static_cast<pid_t>(processo.processId()), sinal);
+    QVERIFY(processo.waitForFinished(60000));
+    saida += QString::fromUtf8(processo.readAllStandardOutput() + processo.readAllStandardError());
+
+    // Cut short, or done in the moment before (Firebird may finish before it heeds Ctrl+C): under
+    // the name is a whole database, the one of before or the restored one, never half of either.
+    if (saida.contains(QStringLiteral("Banco de dados restaurado")))
+        QCOMPARE(pagamentos(parametrosDe(destino)), pagamentosDaCopia_);
+    else if (substituir)
+        QCOMPARE(conteudoDoBanco(parametrosDe(destino)), antes);
+    else
+        QVERIFY(!QFileInfo::exists(destino));
+    QStringList restos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+    restos.removeOne(QStringLiteral("quintara.fdb"));
+    const QRegularExpression parcial(QStringLiteral("^quintara\\.fdb\\.\\w{6}\\.parcial$"));
+    for (const QString& resto : restos)
+        QVERIFY2(sinal == SIGKILL && parcial.match(resto).hasMatch(), qPrintable(resto));
+
+    const Execucao denovo = criabase(opcoes + QStringList{"--substituir"});
+    QVERIFY2(denovo.codigo == 0, qPrintable(denovo.saida));
+}
+
 void TesteCriaBaseCopias::pedidoRecusado_data()
 {
     QTest::addColumn<QStringList>("opcoes");  // %1 in them: a temporary folder
@@ -118,6 +213,10 @@ void TesteCriaBaseCopias::pedidoRecusado_data()
         << QStringList{"--restaurar", "%1/lista.txt", "--destino", "%1/novo.fdb"}
         << QStringLiteral("Erro: O banco de dados não foi restaurado em %1/novo.fdb. Nada foi alterado.\n"
                           "O arquivo não é uma cópia de segurança do banco de dados.");
+    QTest::newRow("cópia sem nome") << QStringList{"--copia", ""}
+                                    << QStringLiteral("Erro: A cópia de segurança não foi feita: falta o nome do arquivo da cópia.");
+    QTest::newRow("restauração para um destino sem nome") << QStringList{"--restaurar", "%1/lista.txt", "--destino", " "}
+                                                          << QStringLiteral("Erro: --destino precisa de um caminho.");
     QTest::newRow("restauração sem destino") << QStringList{"--restaurar", "%1/lista.txt"}
                                              << QStringLiteral("Erro: --restaurar precisa de --destino");
     QTest::newRow("destino sem restauração") << QStringList{"--destino", "%1/novo.fdb"}

@@ -11,6 +11,7 @@
 #include "CopiaSeguranca.h"
 #include "CriaBaseTeste.h"
 #include "Dinheiro.h"
+#include "Esquema.h"
 #include "PlanoServidor.h"
 #include "ServidorTeste.h"
 
@@ -177,6 +178,8 @@ private slots:
     void opcoesRecusadas();
     void copiaAntesDeAtualizar_data();
     void copiaAntesDeAtualizar();
+    void bancoRecusado_data();
+    void bancoRecusado();
     void planoDoBancoAtualizado_data();
     void planoDoBancoAtualizado();
     void bancoDeVersaoAnterior_data();
@@ -190,6 +193,7 @@ private slots:
     void duasAtualizacoesJuntas();
     void tabelaEmUso_data();
     void tabelaEmUso();
+    void usuarioSemPermissao();
 
 private:
     QTemporaryDir atualizado_;  // a database of the suite's tables, upgraded by the tool
@@ -336,6 +340,43 @@ void TesteCriaBasePassos::copiaAntesDeAtualizar()
     auto antes = ConexaoFirebird::anexar(destino);
     QVERIFY(!tabelaPassosExiste(*antes));
     QCOMPARE(dadosDaSuite(*antes), dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal())));
+}
+
+void TesteCriaBasePassos::bancoRecusado_data()
+{
+    QTest::addColumn<QStringList>("ddl");  // the database's tables
+    QTest::addColumn<QString>("mensagem");
+
+    QStringList suite = ddlBancoPrincipal();
+    QTest::newRow("PASSOSESQUEMA de outra forma")
+        << (suite << QStringLiteral("create table PASSOSESQUEMA (PASSO integer not null primary key, APLICADOEM timestamp not null)"))
+        << QStringLiteral("Erro: A tabela PASSOSESQUEMA deste banco não tem a forma que este programa lhe dá");
+    // The tool pointed at a database that is not the shop's: a station's own.
+    QTest::newRow("banco de uma estação") << ddlBancoInterface()
+                                          << QStringLiteral("não tem as tabelas do sistema (faltam PLANODECONTAS, CTAPAGAR, ");
+}
+
+// A database the steps cannot be applied to as it is: both options say why in Portuguese before
+// anything is done, neither a backup nor a step.
+void TesteCriaBasePassos::bancoRecusado()
+{
+    QFETCH(QStringList, ddl);
+    QFETCH(QString, mensagem);
+    AmbienteTeste ambiente;
+    QDir().mkpath(QFileInfo(arquivoLocal()).path());
+    aplicarEsquema(*ConexaoFirebird::criarBanco(parametrosLocal()), ddl);
+    const QStringList antes = conteudoDoBanco(parametrosLocal());
+
+    for (const QString& opcao : {QStringLiteral("--verificar"), QStringLiteral("--atualizar")}) {
+        const Execucao e = criabase({opcao});
+        QVERIFY2(e.codigo == 1, qPrintable(e.saida));
+        QVERIFY2(e.saida.contains(mensagem), qPrintable(e.saida));
+    }
+    QVERIFY(!QFileInfo::exists(pastaDadosUsuario() + QStringLiteral("/copias")));
+    QCOMPARE(conteudoDoBanco(parametrosLocal()), antes);
+    const auto indices = ConexaoFirebird::anexar(parametrosLocal())->consultar(QStringLiteral(
+        "select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$INDEX_NAME not starting with 'RDB$'"));
+    QCOMPARE(indices.linhas.at(0).at(0).toInt(), 0);
 }
 
 void TesteCriaBasePassos::planoDoBancoAtualizado_data()
@@ -700,6 +741,27 @@ void TesteCriaBasePassos::tabelaEmUso()
     QVERIFY2(depois.codigo == 0 && depois.saida.contains(linhaAplicado(parado)), qPrintable(depois.saida));
     estado = estadoNoServidor();
     QCOMPARE(estado.registrados, Todos);
+    QCOMPARE(estado.incoerencias, QStringList());
+}
+
+// A user of the server who is neither SYSDBA nor the database's owner may not read the tables nor
+// change the database's structure: both options say so in Portuguese, and nothing is changed.
+void TesteCriaBasePassos::usuarioSemPermissao()
+{
+    EXIGIR_SERVIDOR_TESTE();
+    const auto restaurar = qScopeGuard([] { ServidorTeste::recriarBancoPrincipal(); });
+    ServidorTeste::substituirBancoPrincipal(bancoDaSuite(10).arquivo());
+    const ParametrosConexao usuario = ServidorTeste::parametrosUsuarioComum();
+    const QStringList comoUsuario{QStringLiteral("--servidor"), ServidorTeste::endereco(), QStringLiteral("--usuario"), usuario.usuario,
+                                  QStringLiteral("--senha"), usuario.senha};
+    for (const QStringList& opcoes : {QStringList{"--verificar"}, QStringList{"--atualizar", "--sem-copia"}}) {
+        const Execucao e = criabase(comoUsuario + opcoes);
+        QVERIFY2(e.codigo == 1, qPrintable(e.saida));
+        QVERIFY2(e.saida.contains(QStringLiteral("Erro: Este usuário do banco de dados não tem permissão para esta operação")),
+                 qPrintable(e.saida));
+    }
+    const EstadoPassos estado = estadoNoServidor();
+    QCOMPARE(estado.registrados, QStringList());
     QCOMPARE(estado.incoerencias, QStringList());
 }
 

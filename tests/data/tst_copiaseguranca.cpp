@@ -9,6 +9,7 @@
 #include "ConteudoBanco.h"
 #include "CopiaSeguranca.h"
 #include "ErroBanco.h"
+#include "Esquema.h"
 #include "LimitesEspera.h"
 #include "MontagensProprias.h"
 #include "OutroBancoNoServidor.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +44,29 @@ QStringList arquivosEm(const QString& pasta)
 {
     return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
+
+// Another program of this machine with a database open through its own embedded engine, as the
+// program holds its local database while it runs; it lets the file go when destroyed.
+class OutroProcessoComOBanco
+{
+public:
+    explicit OutroProcessoComOBanco(const QString& arquivo)
+    {
+        isql_.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), arquivo});
+        isql_.write("select count(*) from RDB$DATABASE;\n");
+        while (isql_.waitForReadyRead(10000) && !isql_.readAllStandardOutput().contains('1')) {
+        }
+    }
+    ~OutroProcessoComOBanco()
+    {
+        isql_.closeWriteChannel();
+        isql_.waitForFinished();
+    }
+    bool aberto() const { return isql_.state() == QProcess::Running; }
+
+private:
+    QProcess isql_;
+};
 
 // The server's main database, filled.
 ParametrosConexao principalDoServidor(int pagamentosAMais)
@@ -78,6 +103,7 @@ enum class CausaNaCopia {
     ProprioBanco,
     BancoQueNaoExiste,
     SenhaErrada,
+    UsuarioComum,
     ServidorCongeladoAntes,
     ServidorParado,
     ServidorCongelado
@@ -97,6 +123,8 @@ private slots:
     void copiaERestauracao();
     void copiaQueFalha_data();
     void copiaQueFalha();
+    void copiaSobreUmBanco_data();
+    void copiaSobreUmBanco();
     void restauracaoQueFalha_data();
     void restauracaoQueFalha();
 
@@ -116,6 +144,14 @@ void TesteCopiaSeguranca::initTestCase()
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("truncada.fbk")), bytes.left(bytes.size() / 2)));
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("lixo.fbk")), QByteArrayLiteral("Relação de despesas de março\n")));
     QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("vazia.fbk")), QByteArray()));
+    // What a disk's failure may leave: the file's size, and nothing in it.
+    QVERIFY(gravarArquivo(copias_.filePath(QStringLiteral("zerada.fbk")), QByteArray(bytes.size(), '\0')));
+    // A backup of another database: a station's own.
+    QTemporaryDir estacao;
+    ParametrosConexao daEstacao;
+    daEstacao.database = estacao.filePath(QStringLiteral("interface.fdb"));
+    aplicarEsquema(*ConexaoFirebird::criarBanco(daEstacao), ddlBancoInterface());
+    copiarBanco(daEstacao, copias_.filePath(QStringLiteral("estacao.fbk")));
 }
 
 void TesteCopiaSeguranca::cleanup()
@@ -132,16 +168,20 @@ void TesteCopiaSeguranca::copiaERestauracao_data()
 {
     QTest::addColumn<bool>("servidor");
     QTest::addColumn<bool>("substituir");
-    QTest::newRow("nesta máquina, num banco novo") << false << false;
-    QTest::newRow("nesta máquina, sobre um banco que existe") << false << true;
+    QTest::addColumn<bool>("porLigacao");  // the destination named through a symbolic link to its file
+    QTest::newRow("nesta máquina, num banco novo") << false << false << false;
+    QTest::newRow("nesta máquina, sobre um banco que existe") << false << true << false;
+    // The file the link leads to is replaced; the link stays.
+    QTest::newRow("nesta máquina, sobre um banco por um link simbólico") << false << true << true;
     // From the server to a file of this machine, and from it to a new database on the server.
-    QTest::newRow("pelo servidor, num banco novo") << true << false;
+    QTest::newRow("pelo servidor, num banco novo") << true << false << false;
 }
 
 void TesteCopiaSeguranca::copiaERestauracao()
 {
     QFETCH(bool, servidor);
     QFETCH(bool, substituir);
+    QFETCH(bool, porLigacao);
     if (servidor)
         EXIGIR_SERVIDOR_TESTE();
     const BancoTeste local;
@@ -190,12 +230,23 @@ void TesteCopiaSeguranca::copiaERestauracao()
         outro.executar({QStringLiteral("insert into DADOSCORR values ('12/2024')")});
         QVERIFY(QFile::copy(outro.arquivo(), destino.database));
     }
+    const QString arquivoRestaurado = destino.database;
+    if (porLigacao) {
+        destino.database = pasta.filePath(QStringLiteral("ligação.fdb"));
+        QVERIFY(QFile::link(arquivoRestaurado, destino.database));
+    }
     bool restaurando = false;
     restaurarBanco(arquivo, destino, substituir, [&](const QString& etapa, qint64) {
         restaurando = restaurando || etapa == QStringLiteral("Restaurando o banco de dados");
     });
     QVERIFY(restaurando);
     QCOMPARE(conteudoDoBanco(destino), original);
+    if (porLigacao) {
+        QCOMPARE(QFileInfo(destino.database).symLinkTarget(), arquivoRestaurado);
+        QCOMPARE(conteudoDoBanco(parametrosDe(arquivoRestaurado)), original);
+    }
+    if (!servidor)
+        QCOMPARE(arquivosEm(outraPasta.path()), QStringList{QStringLiteral("restaurado.fdb")});
     QCOMPARE(conteudoDoBanco(origem), original);
 
     const CopiaVerificada lida = verificarCopia(arquivo);
@@ -214,6 +265,7 @@ void TesteCopiaSeguranca::copiaQueFalha_data()
     QTest::newRow("cópia sobre o próprio banco") << CausaNaCopia::ProprioBanco << false << false;
     QTest::newRow("banco que não existe") << CausaNaCopia::BancoQueNaoExiste << false << true;
     QTest::newRow("senha errada no servidor") << CausaNaCopia::SenhaErrada << true << true;
+    QTest::newRow("usuário que não é o dono do banco") << CausaNaCopia::UsuarioComum << true << true;
     QTest::newRow("servidor congelado antes da cópia") << CausaNaCopia::ServidorCongeladoAntes << true << false;
     QTest::newRow("servidor parado no meio da cópia") << CausaNaCopia::ServidorParado << true << false;
     QTest::newRow("servidor congelado no meio da cópia") << CausaNaCopia::ServidorCongelado << true << true;
@@ -273,6 +325,11 @@ void TesteCopiaSeguranca::copiaQueFalha()
         origem.senha = QStringLiteral("errada");
         esperada = QStringLiteral("O servidor do banco de dados recusou o usuário e a senha.");
         break;
+    case CausaNaCopia::UsuarioComum:
+        origem = ServidorTeste::parametrosUsuarioComum();
+        esperada = QStringLiteral("Só o usuário SYSDBA e o dono do banco de dados podem fazer cópias de segurança e "
+                                  "restaurações dele.");
+        break;
     case CausaNaCopia::ServidorCongeladoAntes:
         // Attaching gives up after the connection limit.
         ServidorTeste::congelar();
@@ -318,11 +375,45 @@ void TesteCopiaSeguranca::copiaQueFalha()
     QCOMPARE(conteudoDoBanco(servidor ? ServidorTeste::parametrosPrincipal() : origem), original);
 }
 
+void TesteCopiaSeguranca::copiaSobreUmBanco_data()
+{
+    QTest::addColumn<bool>("servidor");
+    // On the server's own machine, the server's database file is a file of this machine too.
+    QTest::newRow("o próprio banco do servidor") << true;
+    QTest::newRow("outro banco desta máquina") << false;
+}
+
+// A backup never takes the name of a database file: it would put an end to that database.
+void TesteCopiaSeguranca::copiaSobreUmBanco()
+{
+    QFETCH(bool, servidor);
+    if (servidor)
+        EXIGIR_SERVIDOR_TESTE();
+    const BancoTeste local;
+    preencherTodasAsTabelas(*local.conectar());
+    const BancoTeste outro;
+    outro.executar({QStringLiteral("insert into DADOSCORR values ('12/2024')")});
+    const ParametrosConexao origem = servidor ? principalDoServidor(0) : local.parametros();
+    const ParametrosConexao alvo = servidor ? origem : outro.parametros();
+    const QString arquivo = servidor ? arquivoNoServidor(QStringLiteral("quintara.fdb")) : outro.arquivo();
+    const QStringList antes = conteudoDoBanco(alvo);
+    const QStringList naPasta = arquivosEm(QFileInfo(arquivo).path());
+
+    const std::optional<Falha> falha = falhaDe([&] { copiarBanco(origem, arquivo); });
+    QVERIFY(falha);
+    const QString inicio = QStringLiteral("A cópia de segurança não foi feita: nada foi gravado em %1.\n%1 é um banco de dados do "
+                                          "Firebird, e a cópia não toma o lugar de um banco: dê outro nome à cópia.")
+                               .arg(arquivo);
+    QVERIFY2(falha->mensagem.startsWith(inicio), qPrintable(falha->mensagem));
+    QCOMPARE(arquivosEm(QFileInfo(arquivo).path()), naPasta);
+    QCOMPARE(conteudoDoBanco(alvo), antes);
+}
+
 void TesteCopiaSeguranca::restauracaoQueFalha_data()
 {
     QTest::addColumn<QString>("operacao");  // restaurar, substituir or verificar
     QTest::addColumn<QString>("copia");     // the file in copias_
-    QTest::addColumn<QString>("destino");   // novo, existente, em uso, a própria cópia or disco cheio
+    QTest::addColumn<QString>("destino");   // novo, existente, em uso, aberto em outro programa, pasta, a própria cópia or disco cheio
     QTest::addColumn<bool>("servidor");
     QTest::addColumn<QString>("senha");     // of the server; empty for the system's
     QTest::addColumn<QString>("esperada");  // %1: the destination, or the file verified
@@ -340,11 +431,28 @@ void TesteCopiaSeguranca::restauracaoQueFalha_data()
     // Firebird leaves the tables restored so far: the half database is dropped.
     QTest::newRow("cópia truncada") << "restaurar" << "truncada.fbk" << "novo" << false << "" << naoRestaurado + incompleta << false;
     QTest::newRow("cópia truncada sobre um banco") << "substituir" << "truncada.fbk" << "existente" << false << ""
-                                                   << naoConferida + incompleta << false;
+                                                   << naoRestaurado + incompleta << false;
     QTest::newRow("conferência de uma cópia vazia") << "verificar" << "vazia.fbk" << "" << false << "" << naoLida + naoECopia << false;
+    QTest::newRow("conferência de uma cópia zerada") << "verificar" << "zerada.fbk" << "" << false << ""
+                                                    << naoLida + QStringLiteral("O arquivo não é uma cópia de segurança que este "
+                                                                                "Firebird leia")
+                                                    << false;
     QTest::newRow("conferência de uma cópia truncada") << "verificar" << "truncada.fbk" << "" << false << "" << naoLida + incompleta
                                                        << false;
+    const QString deOutroBanco = QStringLiteral("A cópia não tem as tabelas do sistema que o banco de dados de lá tem (PLANODECONTAS, CTAPAGAR, ");
+    QTest::newRow("cópia de outro banco sobre o da loja") << "substituir" << "estacao.fbk" << "existente" << false << ""
+                                                          << naoRestaurado + deOutroBanco << false;
     QTest::newRow("destino que já existe") << "restaurar" << "boa.fbk" << "existente" << false << "" << jaExiste << true;
+    // Firebird's own replacement empties the file first, though another process has it open.
+    QTest::newRow("substituição de um banco aberto em outro programa")
+        << "substituir" << "boa.fbk" << "aberto em outro programa" << false << ""
+        << naoRestaurado + QStringLiteral("O banco de dados de destino está aberto em outro programa desta máquina") << false;
+    QTest::newRow("destino que é uma pasta") << "restaurar" << "boa.fbk" << "pasta" << false << ""
+                                             << naoRestaurado + QStringLiteral("%1 é uma pasta: dê o caminho do arquivo do banco de dados.")
+                                             << false;
+    QTest::newRow("substituição de uma pasta") << "substituir" << "boa.fbk" << "pasta" << false << ""
+                                               << naoRestaurado + QStringLiteral("%1 é uma pasta: dê o caminho do arquivo do banco de dados.")
+                                               << false;
     QTest::newRow("cópia sobre ela mesma") << "substituir" << "boa.fbk" << "a própria cópia" << false << ""
                                            << naoRestaurado + QStringLiteral("A cópia de segurança e o banco de destino são o mesmo arquivo.")
                                            << false;
@@ -353,6 +461,11 @@ void TesteCopiaSeguranca::restauracaoQueFalha_data()
                                             << false;
     QTest::newRow("servidor: cópia truncada") << "restaurar" << "truncada.fbk" << "novo" << true << "" << naoRestaurado + incompleta
                                               << false;
+    // On the server, Firebird drops the database there before it restores: the copy is read back first.
+    QTest::newRow("servidor: cópia truncada sobre um banco") << "substituir" << "truncada.fbk" << "existente" << true << ""
+                                                             << naoConferida + incompleta << false;
+    QTest::newRow("servidor: cópia de outro banco sobre o da loja") << "substituir" << "estacao.fbk" << "existente" << true << ""
+                                                                    << naoRestaurado + deOutroBanco << false;
     QTest::newRow("servidor: destino que já existe") << "restaurar" << "boa.fbk" << "existente" << true << "" << jaExiste << true;
     // A station has the database open: Firebird does not drop it to put the copy in its place.
     QTest::newRow("servidor: substituição de um banco em uso")
@@ -393,7 +506,7 @@ void TesteCopiaSeguranca::restauracaoQueFalha()
             alvo = principalDoServidor(0);
             arquivoDoAlvo.clear();
         }
-    } else if (destino == QStringLiteral("existente")) {
+    } else if (destino == QStringLiteral("existente") || destino == QStringLiteral("aberto em outro programa")) {
         existente.emplace();
         preencherTodasAsTabelas(*existente->conectar());
         alvo = existente->parametros();
@@ -404,15 +517,23 @@ void TesteCopiaSeguranca::restauracaoQueFalha()
     } else if (destino == QStringLiteral("disco cheio")) {
         disco.emplace(pasta.path(), 256 * 1024);
         QVERIFY2(disco->erro().isEmpty(), qPrintable(disco->erro()));
+    } else if (destino == QStringLiteral("pasta")) {
+        QVERIFY(QDir().mkpath(arquivoDoAlvo));
     }
     if (!senha.isEmpty())
         alvo.senha = senha;
-    const bool existia = destino == QStringLiteral("existente") || destino == QStringLiteral("em uso");
+    const bool existia = destino == QStringLiteral("existente") || destino == QStringLiteral("em uso")
+        || destino == QStringLiteral("aberto em outro programa");
     const QStringList antes = existia ? conteudoDoBanco(alvo) : QStringList();
     const QString onde = servidor ? alvo.database : arquivoDoAlvo;
     std::unique_ptr<ConexaoFirebird> emUso;
     if (destino == QStringLiteral("em uso"))
         emUso = ConexaoFirebird::anexar(alvo);
+    std::optional<OutroProcessoComOBanco> outroPrograma;
+    if (destino == QStringLiteral("aberto em outro programa")) {
+        outroPrograma.emplace(arquivoDoAlvo);
+        QVERIFY2(outroPrograma->aberto(), "isql-fb (pacote firebird3.0-utils) não pôde ser executado");
+    }
 
     const std::optional<Falha> falha = falhaDe([&] {
         if (operacao == QStringLiteral("verificar"))
@@ -427,11 +548,18 @@ void TesteCopiaSeguranca::restauracaoQueFalha()
 
     // What was there stays as it was; where nothing was, nothing is left.
     emUso.reset();
+    outroPrograma.reset();
     if (existia) {
         alvo.senha = ServidorTeste::parametrosPrincipal().senha;
         QCOMPARE(conteudoDoBanco(alvo), antes);
+        if (!servidor)
+            QCOMPARE(arquivosEm(QFileInfo(arquivoDoAlvo).path()), QStringList{QFileInfo(arquivoDoAlvo).fileName()});
     } else if (destino == QStringLiteral("a própria cópia")) {
         QCOMPARE(lerArquivo(arquivo), lerArquivo(copias_.filePath(copia)));
+    } else if (destino == QStringLiteral("pasta")) {
+        QVERIFY(QFileInfo(arquivoDoAlvo).isDir());
+        QCOMPARE(QDir(arquivoDoAlvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(arquivosEm(pasta.path()), QStringList());
     } else if (!destino.isEmpty()) {
         QVERIFY2(!QFileInfo::exists(arquivoDoAlvo), qPrintable(arquivoDoAlvo));
         if (!servidor)

@@ -2,6 +2,7 @@
 // not a walk through the whole table. The schema steps a database lacks are read without changing it.
 #include "AplicacaoPassos.h"
 #include "BancoTeste.h"
+#include "ErroPrograma.h"
 #include "PassosEsquema.h"
 #include "PlanoServidor.h"
 
@@ -27,6 +28,8 @@ private slots:
     void planoUsaIndice();
     void passosFaltando_data();
     void passosFaltando();
+    void tabelaDePassosDeOutroFeitio_data();
+    void tabelaDePassosDeOutroFeitio();
 };
 
 void TesteEsquema::planoUsaIndice_data()
@@ -76,6 +79,49 @@ void TesteEsquema::passosFaltando()
     QCOMPARE(numeros(::passosFaltando(*conexao)), faltando);
     // Only read: a database without the table still has none.
     QCOMPARE(tabelaPassosExiste(*conexao), comTabela);
+}
+
+void TesteEsquema::tabelaDePassosDeOutroFeitio_data()
+{
+    QTest::addColumn<QString>("ddl");
+    QTest::addColumn<bool>("legivel");  // the steps can be read; it is recording one that fails
+
+    QTest::newRow("sem as colunas do registro")
+        << "create table PASSOSESQUEMA (PASSO integer not null primary key, APLICADOEM timestamp not null)" << false;
+    QTest::newRow("sem a coluna do passo") << "create table PASSOSESQUEMA (NUMERO integer)" << false;
+    QTest::newRow("colunas mais estreitas")
+        << "create table PASSOSESQUEMA (PASSO integer, APLICADOEM timestamp, USUARIO varchar(31), ESTACAO varchar(15), VERSAO varchar(1))"
+        << true;
+    QTest::newRow("uma coluna a mais, obrigatória")
+        << "create table PASSOSESQUEMA (PASSO integer, APLICADOEM timestamp, USUARIO varchar(31), ESTACAO varchar(15),"
+           " VERSAO varchar(20), OBS varchar(10) not null)"
+        << true;
+}
+
+// A PASSOSESQUEMA someone made otherwise is named in Portuguese, with what to do, and nothing of
+// the step is applied.
+void TesteEsquema::tabelaDePassosDeOutroFeitio()
+{
+    QFETCH(QString, ddl);
+    QFETCH(bool, legivel);
+
+    BancoTeste banco(EsquemaTeste::SoTabelasDaSuite);
+    banco.executar({ddl});
+    auto conexao = banco.conectar();
+    const QString esperada = QStringLiteral("A tabela PASSOSESQUEMA deste banco não tem a forma que este programa lhe dá");
+    try {
+        const QList<PassoEsquema> faltando = ::passosFaltando(*conexao);
+        QVERIFY(legivel);
+        QCOMPARE(numeros(faltando), (QList<int>{1, 2, 3, 4}));
+        aplicarPasso(*conexao, faltando.first());
+        QFAIL("o passo foi registrado");
+    } catch (const ErroPrograma& e) {
+        QVERIFY2(e.mensagem().startsWith(esperada), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral("drop table PASSOSESQUEMA")), qPrintable(e.mensagem()));
+    }
+    const auto indices = conexao->consultar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = ?"),
+                                            {passosEsquema().first().objetos.first().nome});
+    QCOMPARE(indices.linhas.at(0).at(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TesteEsquema)

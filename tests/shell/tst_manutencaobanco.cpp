@@ -1,5 +1,6 @@
 // What the program offers for the care of its database: the backup from the menu, and the one
 // notice per session of a database the set-up tool has not brought up to date.
+#include "ArquivoTeste.h"
 #include "CopiaSeguranca.h"
 #include "PassosEsquema.h"
 #include "ProgramaTeste.h"
@@ -39,6 +40,8 @@ private slots:
     void copiaPeloMenu();
     void copiaRecusada_data();
     void copiaRecusada();
+    void copiaSobreUmArquivoQueExiste_data();
+    void copiaSobreUmArquivoQueExiste();
 };
 
 void TesteManutencaoBanco::avisoDePassosFaltando_data()
@@ -141,6 +144,41 @@ void TesteManutencaoBanco::copiaRecusada()
              qPrintable(p.dialogos.textos.at(0)));
     QVERIFY(!QFileInfo::exists(arquivo));
     QCOMPARE(dados.entryList(QDir::Files), QStringList{QStringLiteral("um arquivo")});
+    QVERIFY(p.janela->isVisible() && p.janela->PainelLogin->isHidden());
+}
+
+void TesteManutencaoBanco::copiaSobreUmArquivoQueExiste_data()
+{
+    QTest::addColumn<bool>("proprioBanco");  // the file chosen is the database the program has open
+    QTest::newRow("cópia anterior") << false;
+    QTest::newRow("o próprio banco, aberto pelo programa") << true;
+}
+
+// The save dialog asked before the file chosen is replaced: a backup of before gives way to the
+// new one, whole and verified; the database the program has open never does.
+void TesteManutencaoBanco::copiaSobreUmArquivoQueExiste()
+{
+    QFETCH(bool, proprioBanco);
+
+    ProgramaTeste p({QStringLiteral("insert into DADOSCORR (COMPETENCIA) values ('03/2026')")});
+    QVERIFY(p.ativa());
+    p.entrar();
+    const QString arquivo = proprioBanco ? p.banco.arquivo() : QDir(p.ambiente.dadosUsuario()).filePath(QStringLiteral("cópia.fbk"));
+    if (!proprioBanco)
+        QVERIFY(gravarArquivo(arquivo, QByteArrayLiteral("a cópia da semana passada")));
+    const QStringList naPasta = QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden);
+    p.dialogos.arquivosEscolhidos << arquivo;
+    p.janela->CopiadeSeguranca1->trigger();
+
+    QCOMPARE(p.dialogos.textos.size(), 1);
+    const QString esperado = proprioBanco ? QStringLiteral("%1 é o próprio banco de dados: dê outro nome à cópia.").arg(arquivo)
+                                          : QStringLiteral("Cópia de segurança gravada e conferida");
+    QVERIFY2(p.dialogos.textos.at(0).contains(esperado), qPrintable(p.dialogos.textos.at(0)));
+    QCOMPARE(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden), naPasta);
+    if (!proprioBanco)
+        QCOMPARE(verificarCopia(arquivo).bytes, QFileInfo(arquivo).size());
+    // The program's database is whole and still in use.
+    QCOMPARE(linhas(*p.banco.conectar(), QStringLiteral("DADOSCORR")), 1);
     QVERIFY(p.janela->isVisible() && p.janela->PainelLogin->isHidden());
 }
 

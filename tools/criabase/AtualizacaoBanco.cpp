@@ -7,6 +7,7 @@
 #include "Copias.h"
 #include "Dinheiro.h"
 #include "ErroBanco.h"
+#include "Esquema.h"
 #include "LimitesEspera.h"
 #include "SaidaDaFerramenta.h"
 
@@ -257,8 +258,14 @@ int manutencaoDoBanco(const QCommandLineParser& opcoes, const ParametrosConexao&
                                e.detalhes());
         }
         const bool local = banco.database.startsWith(QLatin1Char(':'));
-        saida << "Banco: " << (local ? CaminhoLocal(banco.database.mid(1)) + QStringLiteral(" (nesta máquina)") : banco.database)
-              << Qt::endl;
+        const QString nome = local ? CaminhoLocal(banco.database.mid(1)) : banco.database;
+        saida << "Banco: " << nome << (local ? " (nesta máquina)" : "") << Qt::endl;
+        // The steps are made over the suite's tables.
+        const QStringList faltam = tabelasDaSuiteQueFaltam(*conexao);
+        if (!faltam.isEmpty())
+            throw ErroPrograma(QStringLiteral("O banco %1 não tem as tabelas do sistema (faltam %2): não é o banco principal da loja. "
+                                              "Nada foi alterado.")
+                                   .arg(nome, faltam.join(QStringLiteral(", "))));
         return atualizando ? atualizar(*conexao, banco, opcoes, saida) : verificar(*conexao, saida);
     } catch (const ErroPrograma& e) {
         escreverErro(erros, e);

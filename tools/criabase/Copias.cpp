@@ -35,6 +35,9 @@ QString combinacaoRecusada(const QCommandLineParser& opcoes)
         return QStringLiteral("--restaurar precisa de --destino: o caminho do banco a criar.");
     if (!opcoes.isSet(Restaurar) && opcoes.isSet(Destino))
         return QStringLiteral("--destino só vale com --restaurar.");
+    // A blank path would be a file of that name in the folder the tool runs in.
+    if (opcoes.isSet(Destino) && opcoes.value(Destino).trimmed().isEmpty())
+        return QStringLiteral("--destino precisa de um caminho.");
     return QString();
 }
 
