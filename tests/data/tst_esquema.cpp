@@ -112,7 +112,7 @@ void TesteEsquema::tabelaDePassosDeOutroFeitio()
     try {
         const QList<PassoEsquema> faltando = ::passosFaltando(*conexao);
         QVERIFY(legivel);
-        QCOMPARE(numeros(faltando), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(numeros(faltando), (QList<int>{1, 2, 3, 4, 5}));
         aplicarPasso(*conexao, faltando.first());
         QFAIL("o passo foi registrado");
     } catch (const ErroPrograma& e) {
