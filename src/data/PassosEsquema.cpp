@@ -68,6 +68,62 @@ QList<PassoEsquema> criarPassos()
                          "competência:"),
           QStringLiteral("Nenhuma conta foi alterada. Resolva-as à mão em \"Contas a Pagar\" (apague a conta repetida "
                          "ou corrija a competência dela) e rode a atualização de novo.")}},
+        // The card reconciliation keeps its own data: the statements imported (each file once, by
+        // its content), their lines, the rows confirmed with what they held before, and each
+        // acquirer's settings. PAGPEDID itself gains nothing: the suite's other programs write it.
+        {5, QStringLiteral("Tabelas da conciliação de cartões"),
+         QStringLiteral("Cria as tabelas dos extratos das adquirentes importados (um arquivo de cada conteúdo), das "
+                        "linhas deles, dos pagamentos conciliados com os valores de antes e da configuração de cada "
+                        "adquirente."),
+         QStringLiteral("A conciliação de cartões não pode importar extratos, gravar o que confirmou nem guardar a "
+                        "configuração das adquirentes."),
+         {{QStringLiteral("EXTRATOSCARTAO"),
+           QStringLiteral("create table EXTRATOSCARTAO ("
+                          " CODEXTRATO integer not null primary key,"
+                          " ADQUIRENTE varchar(40) not null,"
+                          " ARQUIVO varchar(250) not null,"
+                          " IMPRESSAO varchar(64) not null,"
+                          " IMPORTADOEM timestamp not null,"
+                          " USUARIO varchar(30),"
+                          " ESTACAO varchar(15),"
+                          " LINHAS integer not null,"
+                          " constraint EXTRATOSCARTAO_IMPRESSAO unique (IMPRESSAO))")},
+          {QStringLiteral("LINHASEXTRATOCARTAO"),
+           QStringLiteral("create table LINHASEXTRATOCARTAO ("
+                          " CODEXTRATO integer not null,"
+                          " NUMLINHA integer not null,"
+                          " TIPO varchar(12) not null,"
+                          " BANDEIRA varchar(20),"
+                          " DATAVENDA date,"
+                          " DATAPREVISTA date,"
+                          " DATAPAGAMENTO date,"
+                          " VALORBRUTO numeric(15,2) not null,"
+                          " VALORLIQUIDO numeric(15,2) not null,"
+                          " TAXA numeric(15,2) not null,"
+                          " PARCELA integer not null,"
+                          " TOTALPARCELAS integer not null,"
+                          " AUTORIZACAO varchar(30),"
+                          " NSU varchar(30),"
+                          " primary key (CODEXTRATO, NUMLINHA))")},
+          {QStringLiteral("CONCILIACOESCARTAO"),
+           QStringLiteral("create table CONCILIACOESCARTAO ("
+                          " CODPAGPED integer not null primary key,"
+                          " CODEXTRATO integer not null,"
+                          " NUMLINHA integer not null,"
+                          " ESTADO varchar(20) not null,"
+                          " VALORPAGOANTES numeric(15,2),"
+                          " DATAPAGTOANTES date,"
+                          " VALORPAGOCONCILIADO numeric(15,2) not null,"
+                          " DATAPAGTOCONCILIADO date not null,"
+                          " CONFIRMADOEM timestamp not null,"
+                          " CONFIRMADOPOR varchar(30))")},
+          {QStringLiteral("ADQUIRENTESCARTAO"),
+           QStringLiteral("create table ADQUIRENTESCARTAO ("
+                          " NOME varchar(40) not null primary key,"
+                          " LAYOUT varchar(4000),"
+                          " TOLERANCIA integer not null,"
+                          " DIASCARENCIA integer not null)")}},
+         {}},
     };
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QStringList Todos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+const QStringList Todos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
 
 QString arquivoLocal()
 {
@@ -110,11 +110,14 @@ EstadoPassos estadoDosPassos(ConexaoFirebird& conexao)
     for (const PassoEsquema& passo : passosEsquema()) {
         const bool registrado = estado.registrados.contains(QString::number(passo.numero));
         for (const ObjetoEsquema& objeto : passo.objetos) {
+            // An index, or a table (always active).
             const auto indice = conexao.consultar(
-                QStringLiteral("select coalesce(RDB$INDEX_INACTIVE, 0) from RDB$INDICES where RDB$INDEX_NAME = ?"), {objeto.nome});
+                QStringLiteral("select coalesce(RDB$INDEX_INACTIVE, 0) from RDB$INDICES where RDB$INDEX_NAME = ?"
+                               " union all select 0 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
+                {objeto.nome, objeto.nome});
             const bool feito = !indice.linhas.isEmpty() && indice.linhas.at(0).at(0).toInt() == 0;
             if (feito != registrado)
-                estado.incoerencias << QStringLiteral("passo %1 %2, índice %3 %4")
+                estado.incoerencias << QStringLiteral("passo %1 %2, objeto %3 %4")
                                            .arg(passo.numero)
                                            .arg(registrado ? QStringLiteral("registrado") : QStringLiteral("não registrado"))
                                            .arg(objeto.nome, indice.linhas.isEmpty() ? QStringLiteral("ausente")
@@ -181,6 +184,7 @@ private slots:
     void planoDoBancoAtualizado();
     void bancoDeVersaoAnterior_data();
     void bancoDeVersaoAnterior();
+    void tabelasDaConciliacaoNumBancoSemElas();
     void contasGeradasDuasVezes();
     void interrompida_data();
     void interrompida();
@@ -217,7 +221,7 @@ void TesteCriaBasePassos::bancoDaSuiteAtualizado()
 
     const Execucao verificado = criabase(naPasta + QStringList{QStringLiteral("--verificar")});
     QVERIFY2(verificado.codigo == 3, qPrintable(verificado.saida));
-    QVERIFY2(verificado.saida.contains(QStringLiteral("Faltam 4 passos")), qPrintable(verificado.saida));
+    QVERIFY2(verificado.saida.contains(QStringLiteral("Faltam %1 passos").arg(passosEsquema().size())), qPrintable(verificado.saida));
     for (const PassoEsquema& passo : passosEsquema())
         QVERIFY2(verificado.saida.contains(QStringLiteral("Passo %1 (%2)").arg(passo.numero).arg(passo.titulo))
                      && verificado.saida.contains(passo.semEle),
@@ -226,8 +230,8 @@ void TesteCriaBasePassos::bancoDaSuiteAtualizado()
 
     const Execucao atualizado = criabase(naPasta + QStringList{QStringLiteral("--atualizar"), QStringLiteral("--sem-copia")});
     QVERIFY2(atualizado.codigo == 0, qPrintable(atualizado.saida));
-    for (int numero = 1; numero <= 4; ++numero)
-        QVERIFY2(atualizado.saida.contains(linhaAplicado(numero) + QStringLiteral(" (criados: ")), qPrintable(atualizado.saida));
+    for (const PassoEsquema& passo : passosEsquema())
+        QVERIFY2(atualizado.saida.contains(linhaAplicado(passo.numero) + QStringLiteral(" (criados: ")), qPrintable(atualizado.saida));
     QVERIFY2(atualizado.saida.contains(QStringLiteral("Banco atualizado.")), qPrintable(atualizado.saida));
 
     const Execucao denovo = criabase(naPasta + QStringList{QStringLiteral("--atualizar")});
@@ -438,6 +442,32 @@ void TesteCriaBasePassos::bancoDeVersaoAnterior()
     QCOMPARE(estado.incoerencias, QStringList());
 }
 
+// A database the program brought up to step 4 gets the card reconciliation's tables, and the
+// statements' identity is unique in them; no row of the suite's tables changes.
+void TesteCriaBasePassos::tabelasDaConciliacaoNumBancoSemElas()
+{
+    AmbienteTeste ambiente;
+    colocarNaMaquina(bancoDaSuite(100, {1, 2, 3, 4}));
+    const QStringList antes = dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal()));
+
+    const Execucao atualizado = criabase({QStringLiteral("--atualizar"), QStringLiteral("--sem-copia")});
+    QVERIFY2(atualizado.codigo == 0, qPrintable(atualizado.saida));
+    QVERIFY2(atualizado.saida.contains(linhaAplicado(5) + QStringLiteral(" (criados: EXTRATOSCARTAO, LINHASEXTRATOCARTAO, "
+                                                                          "CONCILIACOESCARTAO, ADQUIRENTESCARTAO)")),
+             qPrintable(atualizado.saida));
+    QVERIFY2(!atualizado.saida.contains(linhaAplicado(4)), qPrintable(atualizado.saida));
+    const EstadoPassos estado = estadoLocal();
+    QCOMPARE(estado.registrados, Todos);
+    QCOMPARE(estado.incoerencias, QStringList());
+
+    auto conexao = ConexaoFirebird::anexar(parametrosLocal());
+    QCOMPARE(dadosDaSuite(*conexao), antes);
+    const QString extrato = QStringLiteral("insert into EXTRATOSCARTAO (CODEXTRATO, ADQUIRENTE, ARQUIVO, IMPRESSAO, IMPORTADOEM, LINHAS)"
+                                           " values (?, 'Rede', 'a.csv', 'abc', current_timestamp, 0)");
+    conexao->executar(extrato, {1});
+    QVERIFY_THROWS_EXCEPTION(ErroPrograma, conexao->executar(extrato, {2}));
+}
+
 // Payables generated twice from one chart row in one competência keep the unique index out: the
 // step is refused with the rows listed, the other steps run, and no row changes. Once someone
 // settles them by hand, the next run applies it.
@@ -485,8 +515,9 @@ void TesteCriaBasePassos::contasGeradasDuasVezes()
     QVERIFY2(e.saida.contains(QStringLiteral("\"Contas a Pagar\"")), qPrintable(e.saida));
     QVERIFY2(e.saida.contains(QStringLiteral("o passo 4 não foi aplicado")), qPrintable(e.saida));
 
+    // The steps after the refused one are applied all the same.
     EstadoPassos estado = estadoLocal();
-    QCOMPARE(estado.registrados, (QStringList{"1", "2", "3"}));
+    QCOMPARE(estado.registrados, (QStringList{"1", "2", "3", "5"}));
     QCOMPARE(estado.incoerencias, QStringList());
     QCOMPARE(dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal())), antes);
 

@@ -1,0 +1,149 @@
+#include "ExtratosImportados.h"
+
+#include "Chaves.h"
+#include "ConexaoFirebird.h"
+#include "ErroBanco.h"
+#include "ErroExtrato.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <utility>
+
+#include <ibase.h>
+
+namespace {
+
+constexpr int TamanhoBandeira = 20;
+constexpr int TamanhoCodigo = 30;  // AUTORIZACAO and NSU
+
+const QList<std::pair<TipoLinhaExtrato, QString>>& nomesDosTipos()
+{
+    static const QList<std::pair<TipoLinhaExtrato, QString>> nomes = {
+        {TipoLinhaExtrato::Venda, QStringLiteral("VENDA")},
+        {TipoLinhaExtrato::Pagamento, QStringLiteral("PAGAMENTO")},
+        {TipoLinhaExtrato::Antecipacao, QStringLiteral("ANTECIPACAO")},
+        {TipoLinhaExtrato::Estorno, QStringLiteral("ESTORNO")},
+    };
+    return nomes;
+}
+
+QString nomeDoTipo(TipoLinhaExtrato tipo)
+{
+    for (const auto& [t, nome] : nomesDosTipos())
+        if (t == tipo)
+            return nome;
+    return QString();
+}
+
+TipoLinhaExtrato tipoDoNome(const QString& nome)
+{
+    for (const auto& [t, n] : nomesDosTipos())
+        if (n == nome)
+            return t;
+    throw ErroPrograma(QStringLiteral("Tipo de linha de extrato desconhecido no banco: \"%1\".").arg(nome));
+}
+
+void conferirTamanho(const LinhaExtrato& linha, const QString& campo, const QString& valor, int tamanho)
+{
+    if (valor.size() > tamanho)
+        throw ErroExtrato(linha.numeroLinha,
+                          QStringLiteral("%1 \"%2\" tem mais de %3 caracteres.").arg(campo, valor).arg(tamanho));
+}
+
+QVariant dataOuNula(const QDate& data)
+{
+    return data.isValid() ? QVariant(data) : QVariant();
+}
+
+// The first import of the content, when there was one.
+std::optional<QString> importacaoAnterior(TransacaoFirebird& t, const QByteArray& impressao)
+{
+    const auto r = t.consultar(QStringLiteral("select IMPORTADOEM, USUARIO from EXTRATOSCARTAO where IMPRESSAO = ?"),
+                               {QString::fromLatin1(impressao)});
+    if (r.linhas.isEmpty())
+        return std::nullopt;
+    const QDateTime quando = r.linhas.at(0).at(0).toDateTime();
+    return QStringLiteral("Este extrato já foi importado em %1 às %2 por %3.")
+        .arg(quando.date().toString(QStringLiteral("dd/MM/yyyy")), quando.time().toString(QStringLiteral("HH:mm")),
+             r.linhas.at(0).at(1).toString());
+}
+
+bool chaveRepetida(const ErroBanco& erro)
+{
+    return erro.codigo() == isc_unique_key_violation || erro.codigo() == isc_no_dup;
+}
+
+} // namespace
+
+int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const AutorImportacao& autor)
+{
+    for (const LinhaExtrato& l : extrato.linhas) {
+        conferirTamanho(l, QStringLiteral("A bandeira"), l.bandeira, TamanhoBandeira);
+        conferirTamanho(l, QStringLiteral("A autorização"), l.autorizacao, TamanhoCodigo);
+        conferirTamanho(l, QStringLiteral("O NSU"), l.nsu, TamanhoCodigo);
+    }
+    TransacaoFirebird t(conexao);
+    if (const auto anterior = importacaoAnterior(t, extrato.impressao))
+        throw ErroPrograma(*anterior);
+
+    // The key is the highest plus one: a station storing another file at the same moment may take
+    // it first, and the next one is tried. The same file stored by another station meanwhile
+    // breaks the unique identity instead, and is refused as any repeated file.
+    int chave = 0;
+    for (int tentativa = 0;; ++tentativa) {
+        chave = chaveSeguinte(t.consultar(QStringLiteral("select max(CODEXTRATO) from EXTRATOSCARTAO")).linhas.at(0).at(0));
+        try {
+            t.executar(QStringLiteral("insert into EXTRATOSCARTAO (CODEXTRATO, ADQUIRENTE, ARQUIVO, IMPRESSAO, IMPORTADOEM, USUARIO,"
+                                      " ESTACAO, LINHAS) values (?, ?, ?, ?, current_timestamp, ?, ?, ?)"),
+                       {chave, extrato.adquirente.left(40), extrato.nomeArquivo.right(250), QString::fromLatin1(extrato.impressao),
+                        autor.usuario.left(30), autor.estacao.left(15), static_cast<int>(extrato.linhas.size())});
+            break;
+        } catch (const ErroBanco& erro) {
+            if (!chaveRepetida(erro))
+                throw;
+            if (const auto anterior = importacaoAnterior(t, extrato.impressao))
+                throw ErroPrograma(*anterior);
+            if (tentativa >= 10)
+                throw;
+        }
+    }
+
+    ComandoFirebird inserir = t.preparar(QStringLiteral(
+        "insert into LINHASEXTRATOCARTAO (CODEXTRATO, NUMLINHA, TIPO, BANDEIRA, DATAVENDA, DATAPREVISTA, DATAPAGAMENTO,"
+        " VALORBRUTO, VALORLIQUIDO, TAXA, PARCELA, TOTALPARCELAS, AUTORIZACAO, NSU) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const LinhaExtrato& l : extrato.linhas)
+        inserir.executar({chave, l.numeroLinha, nomeDoTipo(l.tipo), l.bandeira, dataOuNula(l.dataVenda), dataOuNula(l.dataPrevista),
+                          dataOuNula(l.dataPagamento), QVariant::fromValue(l.valorBruto), QVariant::fromValue(l.valorLiquido),
+                          QVariant::fromValue(l.taxa), l.parcela, l.totalParcelas, l.autorizacao, l.nsu});
+    t.commit();
+    return chave;
+}
+
+QList<LinhaExtrato> linhasImportadas(ConexaoFirebird& conexao, int codExtrato)
+{
+    QList<LinhaExtrato> linhas;
+    for (const auto& v : conexao
+                             .consultar(QStringLiteral("select NUMLINHA, TIPO, BANDEIRA, DATAVENDA, DATAPREVISTA, DATAPAGAMENTO, VALORBRUTO,"
+                                                       " VALORLIQUIDO, TAXA, PARCELA, TOTALPARCELAS, AUTORIZACAO, NSU"
+                                                       " from LINHASEXTRATOCARTAO where CODEXTRATO = ? order by NUMLINHA"),
+                                        {codExtrato})
+                             .linhas) {
+        LinhaExtrato l;
+        l.numeroLinha = v.at(0).toInt();
+        l.tipo = tipoDoNome(v.at(1).toString());
+        l.bandeira = v.at(2).toString();
+        l.dataVenda = v.at(3).toDate();
+        l.dataPrevista = v.at(4).toDate();
+        l.dataPagamento = v.at(5).toDate();
+        l.valorBruto = v.at(6).value<Dinheiro>();
+        l.valorLiquido = v.at(7).value<Dinheiro>();
+        l.taxa = v.at(8).value<Dinheiro>();
+        l.parcela = v.at(9).toInt();
+        l.totalParcelas = v.at(10).toInt();
+        l.autorizacao = v.at(11).toString();
+        l.nsu = v.at(12).toString();
+        linhas << l;
+    }
+    return linhas;
+}
