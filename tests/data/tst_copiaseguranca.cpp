@@ -370,8 +370,11 @@ void TesteCopiaSeguranca::copiaQueFalha()
         QCOMPARE(lerArquivo(arquivo), CopiaAnterior);
     if (causa == CausaNaCopia::BancoQueNaoExiste)
         return;
-    ServidorTeste::iniciar();
-    ServidorTeste::descongelar();
+    // The server back as it was, for the source to be read; a local source needs none.
+    if (servidor) {
+        ServidorTeste::iniciar();
+        ServidorTeste::descongelar();
+    }
     QCOMPARE(conteudoDoBanco(servidor ? ServidorTeste::parametrosPrincipal() : origem), original);
 }
 
