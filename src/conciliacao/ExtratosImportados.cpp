@@ -4,6 +4,7 @@
 #include "ConexaoFirebird.h"
 #include "ErroBanco.h"
 #include "ErroExtrato.h"
+#include "Win1252.h"
 
 #include <QDateTime>
 
@@ -44,11 +45,16 @@ TipoLinhaExtrato tipoDoNome(const QString& nome)
     throw ErroPrograma(QStringLiteral("Tipo de linha de extrato desconhecido no banco: \"%1\".").arg(nome));
 }
 
-void conferirTamanho(const LinhaExtrato& linha, const QString& campo, const QString& valor, int tamanho)
+// A text the column holds: no longer than it, and only characters of the database's code page
+// (the server would refuse the whole import without naming the line).
+void conferirTexto(const LinhaExtrato& linha, const QString& campo, const QString& valor, int tamanho)
 {
     if (valor.size() > tamanho)
         throw ErroExtrato(linha.numeroLinha,
                           QStringLiteral("%1 \"%2\" tem mais de %3 caracteres.").arg(campo, valor).arg(tamanho));
+    if (deWin1252(paraWin1252(valor)) != valor)
+        throw ErroExtrato(linha.numeroLinha,
+                          QStringLiteral("%1 \"%2\" tem um caractere que o banco de dados não guarda.").arg(campo, valor));
 }
 
 QVariant dataOuNula(const QDate& data)
@@ -79,14 +85,15 @@ bool chaveRepetida(const ErroBanco& erro)
 int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const AutorImportacao& autor)
 {
     for (const LinhaExtrato& l : extrato.linhas) {
-        conferirTamanho(l, QStringLiteral("A bandeira"), l.bandeira, TamanhoBandeira);
-        conferirTamanho(l, QStringLiteral("A autorização"), l.autorizacao, TamanhoCodigo);
-        conferirTamanho(l, QStringLiteral("O NSU"), l.nsu, TamanhoCodigo);
+        conferirTexto(l, QStringLiteral("A bandeira"), l.bandeira, TamanhoBandeira);
+        conferirTexto(l, QStringLiteral("A autorização"), l.autorizacao, TamanhoCodigo);
+        conferirTexto(l, QStringLiteral("O NSU"), l.nsu, TamanhoCodigo);
     }
     TransacaoFirebird t(conexao);
     if (const auto anterior = importacaoAnterior(t, extrato.impressao))
         throw ErroPrograma(*anterior);
 
+    // The file's name is only shown: a character the database lacks is stored as '?'.
     // The key is the highest plus one: a station storing another file at the same moment may take
     // it first, and the next one is tried. The same file stored by another station meanwhile
     // breaks the unique identity instead, and is refused as any repeated file.
@@ -96,7 +103,7 @@ int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const 
         try {
             t.executar(QStringLiteral("insert into EXTRATOSCARTAO (CODEXTRATO, ADQUIRENTE, ARQUIVO, IMPRESSAO, IMPORTADOEM, USUARIO,"
                                       " ESTACAO, LINHAS) values (?, ?, ?, ?, current_timestamp, ?, ?, ?)"),
-                       {chave, extrato.adquirente.left(40), extrato.nomeArquivo.right(250), QString::fromLatin1(extrato.impressao),
+                       {chave, extrato.adquirente.left(40), deWin1252(paraWin1252(extrato.nomeArquivo.right(250))), QString::fromLatin1(extrato.impressao),
                         autor.usuario.left(30), autor.estacao.left(15), static_cast<int>(extrato.linhas.size())});
             break;
         } catch (const ErroBanco& erro) {

@@ -191,7 +191,8 @@ class TesteConciliacaoDados : public QObject
 private slots:
     void importarUmaVez_data();
     void importarUmaVez();
-    void textoLongoDemaisRecusado();
+    void textoQueOBancoNaoGuarda_data();
+    void textoQueOBancoNaoGuarda();
     void duasEstacoesImportamOMesmoArquivo();
     void configuracaoDaAdquirente();
     void esperadasIguaisAntesEDepoisDoPasse();
@@ -231,19 +232,34 @@ void TesteConciliacaoDados::importarUmaVez()
     QCOMPARE(linhasImportadas(*c, outra).size(), 4);
 }
 
-// A text longer than its column stops the import naming the line: nothing is stored, and the
-// file may be imported once it is mended.
-void TesteConciliacaoDados::textoLongoDemaisRecusado()
+void TesteConciliacaoDados::textoQueOBancoNaoGuarda_data()
 {
+    QTest::addColumn<QString>("nsu");
+    QTest::addColumn<QString>("recusa");  // what follows the NSU in the message
+    QTest::newRow("longo demais") << QString(31, QLatin1Char('9')) << QStringLiteral("tem mais de 30 caracteres.");
+    QTest::newRow("fora do código 1252") << QStringLiteral("Łódź-123") << QStringLiteral("tem um caractere que o banco de dados não guarda.");
+    QTest::newRow("emoji") << QStringLiteral("12\U0001F600") << QStringLiteral("tem um caractere que o banco de dados não guarda.");
+}
+
+// A text its column cannot hold stops the import naming the line: nothing is stored, and the
+// file may be imported once it is mended. Quotes and accents of the code page are kept.
+void TesteConciliacaoDados::textoQueOBancoNaoGuarda()
+{
+    QFETCH(QString, nsu);
+    QFETCH(QString, recusa);
     BancoTeste banco;
     auto c = banco.conectar();
     ExtratoLido extrato = extratoDeTeste("conteudo", QStringLiteral("a.csv"), 5);
-    extrato.linhas[2].nsu = QString(31, QLatin1Char('9'));
+    extrato.linhas[2].nsu = nsu;
     QCOMPARE(mensagemDoErro([&] { importarExtrato(*c, extrato, {QStringLiteral("RITA"), QString()}); }),
-             QStringLiteral("Linha 3: O NSU \"%1\" tem mais de 30 caracteres.").arg(extrato.linhas[2].nsu));
+             QStringLiteral("Linha 3: O NSU \"%1\" %2").arg(nsu, recusa));
     QCOMPARE(c->consultar(QStringLiteral("select count(*) from EXTRATOSCARTAO")).linhas.at(0).at(0).toInt(), 0);
-    extrato.linhas[2].nsu = QString(30, QLatin1Char('9'));
+    extrato.linhas[2].nsu = QStringLiteral("D'Ávila \"9\"");
+    // A file name with a character the database lacks does not stop the import.
+    extrato.nomeArquivo = QStringLiteral("extrato de Łódź.csv");
     QCOMPARE(linhasImportadas(*c, importarExtrato(*c, extrato, {QStringLiteral("RITA"), QString()})).at(2).nsu, extrato.linhas[2].nsu);
+    QCOMPARE(c->consultar(QStringLiteral("select ARQUIVO from EXTRATOSCARTAO")).linhas.at(0).at(0).toString(),
+             QStringLiteral("extrato de ?ód?.csv"));
 }
 
 // Each round, two stations import one file at the same moment: one stores it, the other is told
