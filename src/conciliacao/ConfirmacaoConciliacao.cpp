@@ -4,6 +4,8 @@
 #include "ConexaoFirebird.h"
 #include "ErroBanco.h"
 
+#include <algorithm>
+
 namespace {
 
 // The row is written only while it holds these values (is not distinct from: NULL as a value).
@@ -33,11 +35,10 @@ int gravarSeAinda(ComandoFirebird& comando, const QList<QVariant>& parametros)
 } // namespace
 
 ResultadoGravacao confirmarConciliacao(ConexaoFirebird& conexao, const ParcelasDoPeriodo& esperadas, const ResultadoConciliacao& resultado,
-                                       int codExtrato, const QString& usuario)
+                                       const QHash<int, OrigemLinha>& origens, const QString& usuario)
 {
     ResultadoGravacao gravacao;
     TransacaoFirebird t(conexao);
-    ComandoFirebird jaLigado = t.preparar(QStringLiteral("select CODEXTRATO, NUMLINHA from CONCILIACOESCARTAO where CODPAGPED = ?"));
     ComandoFirebird gravar = t.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?") + AindaComOsValores);
     ComandoFirebird ligar = t.preparar(QStringLiteral(
         "insert into CONCILIACOESCARTAO (CODPAGPED, CODEXTRATO, NUMLINHA, ESTADO, VALORPAGOANTES, DATAPAGTOANTES,"
@@ -45,14 +46,13 @@ ResultadoGravacao confirmarConciliacao(ConexaoFirebird& conexao, const ParcelasD
     for (qsizetype i = 0; i < resultado.parcelas.size() && i < esperadas.parcelas.size(); ++i) {
         const ResultadoParcela& r = resultado.parcelas.at(i);
         const int codigo = esperadas.parcelas.at(i).codPagPed;
-        if (!r.gravar || !r.dataReal.isValid() || codigo == 0 || !esperadas.lidos.contains(codigo))
+        if (!r.gravar || !r.dataReal.isValid() || codigo == 0 || !esperadas.lidos.contains(codigo) || !origens.contains(r.linhaPagamento))
             continue;
-        const auto ligado = jaLigado.consultar({codigo});
-        if (!ligado.linhas.isEmpty()) {
+        if (const auto ligado = esperadas.ligados.constFind(codigo); ligado != esperadas.ligados.constEnd()) {
             gravacao.recusados.append({codigo, QStringLiteral("O pagamento %1 já foi conciliado com a linha %2 de outro extrato; "
                                                               "desfaça aquela conciliação antes.")
                                                    .arg(codigo)
-                                                   .arg(ligado.linhas.at(0).at(1).toInt())});
+                                                   .arg(ligado->numLinha)});
             continue;
         }
         const ValoresDoPagamento& antes = esperadas.lidos.value(codigo);
@@ -60,7 +60,10 @@ ResultadoGravacao confirmarConciliacao(ConexaoFirebird& conexao, const ParcelasD
             gravacao.recusados.append({codigo, mudouNoServidor(codigo)});
             continue;
         }
-        ligar.executar({codigo, codExtrato, r.linhaPagamento, textoDoEstado(r.estado), antes.valorPago, antes.dataPagto,
+        // A link made since the read holds values this confirmation did not read: the update
+        // above already found the row changed. The link's key guards what remains.
+        const OrigemLinha& origem = origens.value(r.linhaPagamento);
+        ligar.executar({codigo, origem.codExtrato, origem.numLinha, textoDoEstado(r.estado), antes.valorPago, antes.dataPagto,
                         QVariant::fromValue(r.liquidoReal), r.dataReal, usuario.left(30)});
         ++gravacao.gravados;
     }
@@ -68,18 +71,17 @@ ResultadoGravacao confirmarConciliacao(ConexaoFirebird& conexao, const ParcelasD
     return gravacao;
 }
 
-ResultadoGravacao desfazerConciliacao(ConexaoFirebird& conexao, int codExtrato)
+ResultadoGravacao desfazerConciliacao(ConexaoFirebird& conexao, const QHash<int, LigacaoConciliacao>& ligados)
 {
     ResultadoGravacao gravacao;
     TransacaoFirebird t(conexao);
     ComandoFirebird restaurar = t.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?") + AindaComOsValores);
     ComandoFirebird desligar = t.preparar(QStringLiteral("delete from CONCILIACOESCARTAO where CODPAGPED = ?"));
-    const auto ligados = t.consultar(QStringLiteral("select CODPAGPED, VALORPAGOANTES, DATAPAGTOANTES, VALORPAGOCONCILIADO,"
-                                                    " DATAPAGTOCONCILIADO from CONCILIACOESCARTAO where CODEXTRATO = ? order by CODPAGPED"),
-                                     {codExtrato});
-    for (const auto& l : ligados.linhas) {
-        const int codigo = l.at(0).toInt();
-        if (gravarSeAinda(restaurar, {l.at(1), l.at(2), codigo, l.at(3), l.at(4)}) == 0) {
+    QList<int> codigos = ligados.keys();
+    std::sort(codigos.begin(), codigos.end());
+    for (const int codigo : codigos) {
+        const LigacaoConciliacao& l = ligados.value(codigo);
+        if (gravarSeAinda(restaurar, {l.antes.valorPago, l.antes.dataPagto, codigo, l.conciliado.valorPago, l.conciliado.dataPagto}) == 0) {
             gravacao.recusados.append({codigo, QStringLiteral("O pagamento %1 foi alterado depois da conciliação e ficou como está, "
                                                               "ainda conciliado. Confira-o em \"Contas a Receber\".")
                                                    .arg(codigo)});

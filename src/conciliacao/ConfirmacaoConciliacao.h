@@ -1,5 +1,6 @@
 #pragma once
 #include "Conciliacao.h"
+#include "ExtratosImportados.h"
 #include "ParcelasDoPeriodo.h"
 
 #include <QList>
@@ -21,16 +22,16 @@ struct ResultadoGravacao
 };
 
 // Writes the acquirer's real net and date (liquidoReal, dataReal) into VALORPAGO and DATAPAGTO of
-// the rows whose result says so (gravar), in one transaction, and links each to its statement line
-// in CONCILIACOESCARTAO with what the row held before, when and by whom (usuario). esperadas and
-// resultado are what conciliar was given and gave, codExtrato the imported file of its lines.
-// A row is written only where it still holds what was read (NULL as a value): one another station
-// changed meanwhile, or confirmed already, is left as it is and listed in recusados; the others
-// are written all the same.
+// the rows whose result says so (gravar), in one transaction, and links each to its paying line
+// (origens: the file and line of each numeroLinha the result names) in CONCILIACOESCARTAO with
+// what the row held before, when and by whom (usuario). esperadas and resultado are what conciliar
+// was given and gave. A row is written only where it still holds what was read (NULL as a value)
+// and was not confirmed already: one another station changed or confirmed meanwhile is left as it
+// is and listed in recusados; the others are written all the same.
 ResultadoGravacao confirmarConciliacao(ConexaoFirebird& conexao, const ParcelasDoPeriodo& esperadas, const ResultadoConciliacao& resultado,
-                                       int codExtrato, const QString& usuario);
+                                       const QHash<int, OrigemLinha>& origens, const QString& usuario);
 
-// Undoes the confirmations of an imported file: each row gets back exactly what it held before,
-// and its link goes. A row changed since it was confirmed keeps its values and its link, and is
-// listed in recusados.
-ResultadoGravacao desfazerConciliacao(ConexaoFirebird& conexao, int codExtrato);
+// Undoes the confirmations of these rows (by CODPAGPED, as parcelasDoPeriodo read them): each row
+// gets back exactly what it held before, and its link goes. A row changed since it was confirmed
+// keeps its values and its link, and is listed in recusados.
+ResultadoGravacao desfazerConciliacao(ConexaoFirebird& conexao, const QHash<int, LigacaoConciliacao>& ligados);

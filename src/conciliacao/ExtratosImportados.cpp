@@ -127,30 +127,70 @@ int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const 
     return chave;
 }
 
+namespace {
+
+const QString ColunasDaLinha = QStringLiteral("L.NUMLINHA, L.TIPO, L.BANDEIRA, L.DATAVENDA, L.DATAPREVISTA, L.DATAPAGAMENTO, L.VALORBRUTO,"
+                                              " L.VALORLIQUIDO, L.TAXA, L.PARCELA, L.TOTALPARCELAS, L.AUTORIZACAO, L.NSU");
+
+// A line as ColunasDaLinha read it, from column `primeira` on.
+LinhaExtrato linhaLida(const QList<QVariant>& v, int primeira)
+{
+    const auto coluna = [&](int i) -> const QVariant& { return v.at(primeira + i); };
+    LinhaExtrato l;
+    l.numeroLinha = coluna(0).toInt();
+    l.tipo = tipoDoNome(coluna(1).toString());
+    l.bandeira = coluna(2).toString();
+    l.dataVenda = coluna(3).toDate();
+    l.dataPrevista = coluna(4).toDate();
+    l.dataPagamento = coluna(5).toDate();
+    l.valorBruto = coluna(6).value<Dinheiro>();
+    l.valorLiquido = coluna(7).value<Dinheiro>();
+    l.taxa = coluna(8).value<Dinheiro>();
+    l.parcela = coluna(9).toInt();
+    l.totalParcelas = coluna(10).toInt();
+    l.autorizacao = coluna(11).toString();
+    l.nsu = coluna(12).toString();
+    return l;
+}
+
+} // namespace
+
 QList<LinhaExtrato> linhasImportadas(ConexaoFirebird& conexao, int codExtrato)
 {
     QList<LinhaExtrato> linhas;
     for (const auto& v : conexao
-                             .consultar(QStringLiteral("select NUMLINHA, TIPO, BANDEIRA, DATAVENDA, DATAPREVISTA, DATAPAGAMENTO, VALORBRUTO,"
-                                                       " VALORLIQUIDO, TAXA, PARCELA, TOTALPARCELAS, AUTORIZACAO, NSU"
-                                                       " from LINHASEXTRATOCARTAO where CODEXTRATO = ? order by NUMLINHA"),
+                             .consultar(QStringLiteral("select ") + ColunasDaLinha +
+                                            QStringLiteral(" from LINHASEXTRATOCARTAO L where L.CODEXTRATO = ? order by L.NUMLINHA"),
                                         {codExtrato})
-                             .linhas) {
-        LinhaExtrato l;
-        l.numeroLinha = v.at(0).toInt();
-        l.tipo = tipoDoNome(v.at(1).toString());
-        l.bandeira = v.at(2).toString();
-        l.dataVenda = v.at(3).toDate();
-        l.dataPrevista = v.at(4).toDate();
-        l.dataPagamento = v.at(5).toDate();
-        l.valorBruto = v.at(6).value<Dinheiro>();
-        l.valorLiquido = v.at(7).value<Dinheiro>();
-        l.taxa = v.at(8).value<Dinheiro>();
-        l.parcela = v.at(9).toInt();
-        l.totalParcelas = v.at(10).toInt();
-        l.autorizacao = v.at(11).toString();
-        l.nsu = v.at(12).toString();
-        linhas << l;
-    }
+                             .linhas)
+        linhas << linhaLida(v, 0);
     return linhas;
+}
+
+ExtratosDoPeriodo extratosDoPeriodo(ConexaoFirebird& conexao, const QDate& de, const QDate& ate)
+{
+    // The date is the expression of the lines' date index, so the index serves it.
+    const auto r = conexao.consultar(
+        QStringLiteral("select E.ADQUIRENTE, A.TOLERANCIA, A.DIASCARENCIA, E.CODEXTRATO, E.ARQUIVO, ") + ColunasDaLinha +
+            QStringLiteral(" from LINHASEXTRATOCARTAO L join EXTRATOSCARTAO E on E.CODEXTRATO = L.CODEXTRATO"
+                           " left join ADQUIRENTESCARTAO A on A.NOME = E.ADQUIRENTE"
+                           " where coalesce(L.DATAPAGAMENTO, L.DATAPREVISTA, L.DATAVENDA) between ? and ?"
+                           " order by E.ADQUIRENTE, E.CODEXTRATO, L.NUMLINHA"),
+        {de, ate});
+    ExtratosDoPeriodo periodo;
+    for (const auto& v : r.linhas) {
+        const QString adquirente = v.at(0).toString();
+        if (periodo.adquirentes.isEmpty() || periodo.adquirentes.last().adquirente != adquirente) {
+            ExtratoDaAdquirente nova;
+            nova.adquirente = adquirente;
+            nova.tolerancia = {Dinheiro::deCentavos(v.at(1).toLongLong()), v.at(2).toInt()};
+            periodo.adquirentes << nova;
+        }
+        LinhaExtrato l = linhaLida(v, 5);
+        const int numero = static_cast<int>(periodo.origens.size()) + 1;
+        periodo.origens.insert(numero, {v.at(3).toInt(), l.numeroLinha, v.at(4).toString()});
+        l.numeroLinha = numero;
+        periodo.adquirentes.last().linhas << l;
+    }
+    return periodo;
 }

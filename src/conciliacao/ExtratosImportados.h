@@ -1,7 +1,9 @@
 #pragma once
+#include "ConciliacaoAdquirentes.h"
 #include "LinhaExtrato.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -34,3 +36,24 @@ int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const 
 
 // The lines of an imported file, by line number.
 QList<LinhaExtrato> linhasImportadas(ConexaoFirebird& conexao, int codExtrato);
+
+// Where a line of a period came from: the imported file (its key and name) and its line there.
+struct OrigemLinha
+{
+    int codExtrato = 0;
+    int numLinha = 0;
+    QString arquivo;
+};
+
+struct ExtratosDoPeriodo
+{
+    // One per acquirer with lines in the period, by name, with its tolerance (none saved: none).
+    // The lines are numbered 1, 2, ... across all the acquirers, so a number names one line of
+    // one file: origens tells which.
+    QList<ExtratoDaAdquirente> adquirentes;
+    QHash<int, OrigemLinha> origens;
+};
+
+// The imported lines about the days from de to ate (their payment date, else their expected date,
+// else their sale date), of every file, read in one query.
+ExtratosDoPeriodo extratosDoPeriodo(ConexaoFirebird& conexao, const QDate& de, const QDate& ate);

@@ -9,9 +9,11 @@ ParcelasDoPeriodo parcelasDoPeriodo(ConexaoFirebird& conexao, const QDate& de, c
     // the names without their trailing blanks.
     const auto r = conexao.consultar(
         QStringLiteral("select A.CODPAGPED, A.FORMAPAG, A.VALOR, A.DATAVENC, A.NUMPARCELAS, A.VALORPAGO, A.DATAPAGTO,"
-                       " F.DIAS, F.QDEPARCELAS, F.TAXA1, F.QAUT"
+                       " F.DIAS, F.QDEPARCELAS, F.TAXA1, F.QAUT, C.CODEXTRATO, C.NUMLINHA, C.ESTADO,"
+                       " C.VALORPAGOANTES, C.DATAPAGTOANTES, C.VALORPAGOCONCILIADO, C.DATAPAGTOCONCILIADO"
                        " from PAGPEDID A join PEDIDOS B on A.ESTACAO = B.ESTACAO and A.NPEDIDO = B.NPEDIDO"
                        " join FORMASPG F on F.CODIGOFP = (select min(G.CODIGOFP) from FORMASPG G where G.DESCRICAO = A.FORMAPAG)"
+                       " left join CONCILIACOESCARTAO C on C.CODPAGPED = A.CODPAGPED"
                        " where B.TIPOPEDIDO = 'Pedido' and A.DATAVENC between ? and ?"
                        " order by A.DATAVENC, A.CODPAGPED"),
         {de.addYears(-2), ate});
@@ -51,6 +53,8 @@ ParcelasDoPeriodo parcelasDoPeriodo(ConexaoFirebird& conexao, const QDate& de, c
                 p.dataPagamentoGravada = l.at(6).toDate();
                 p.valorPagoGravado = dinheiroOuZero(l.at(5));
                 resultado.lidos.insert(codigo, {l.at(5), l.at(6)});
+                if (!l.at(11).isNull())
+                    resultado.ligados.insert(codigo, {l.at(11).toInt(), l.at(12).toInt(), l.at(13).toString(), {l.at(14), l.at(15)}, {l.at(16), l.at(17)}});
             }
             resultado.parcelas << p;
         }

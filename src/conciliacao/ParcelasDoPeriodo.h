@@ -15,6 +15,17 @@ struct ValoresDoPagamento
     QVariant dataPagto;
 };
 
+// A row's confirmation: the statement line it was confirmed with, the state it had then, what
+// the row held before (NULL kept as NULL) and what the confirmation wrote.
+struct LigacaoConciliacao
+{
+    int codExtrato = 0;
+    int numLinha = 0;
+    QString estado;
+    ValoresDoPagamento antes;
+    ValoresDoPagamento conciliado;
+};
+
 struct ParcelasDoPeriodo
 {
     // By sale date, code and installment. codPagPed is 0 for an installment that has no row of its
@@ -22,6 +33,7 @@ struct ParcelasDoPeriodo
     // there is nothing to confirm until the pass writes it.
     QList<ParcelaEsperada> parcelas;
     QHash<int, ValoresDoPagamento> lidos;  // by CODPAGPED, for the rows in parcelas
+    QHash<int, LigacaoConciliacao> ligados;  // by CODPAGPED, for the rows confirmed
 };
 
 // The card installments the acquirers should pay from de to ate (dataPrevista), of the orders of
@@ -29,5 +41,5 @@ struct ParcelasDoPeriodo
 // not settled yet gives what the pass will write for it. Both are placed by the pass's own rule
 // (liquidacaoDoCartao), so the installments expected for a period are the same before and after
 // the pass runs over it. Forms not settled automatically give nothing, as they give the pass
-// nothing. Sales up to two years before de are looked at.
+// nothing. Sales up to two years before de are looked at. The confirmations come in the same query.
 ParcelasDoPeriodo parcelasDoPeriodo(ConexaoFirebird& conexao, const QDate& de, const QDate& ate);

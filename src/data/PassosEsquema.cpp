@@ -124,6 +124,15 @@ QList<PassoEsquema> criarPassos()
                           " TOLERANCIA integer not null,"
                           " DIASCARENCIA integer not null)")}},
          {}},
+        // The reconciliation of a month reads the lines about its days out of every file imported.
+        {6, QStringLiteral("Índice das linhas dos extratos por data"),
+         QStringLiteral("Cria em LINHASEXTRATOCARTAO o índice da data de cada linha (a do pagamento, senão a prevista, "
+                        "senão a da venda)."),
+         QStringLiteral("A conciliação de cartões lê as linhas de todos os extratos já importados para montar cada mês."),
+         {{QStringLiteral("LINHASEXTRATOCARTAO_DATA"),
+           QStringLiteral("create index LINHASEXTRATOCARTAO_DATA on LINHASEXTRATOCARTAO"
+                          " computed by (coalesce(DATAPAGAMENTO, DATAPREVISTA, DATAVENDA))")}},
+         {}},
     };
 }
 

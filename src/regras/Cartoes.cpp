@@ -1,5 +1,6 @@
 #include "Cartoes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 ClasseForma classeDaForma(const QString& formaPagamento)
@@ -21,6 +22,19 @@ QString bandeiraDaForma(const QString& formaPagamento)
         if (nome.startsWith(QLatin1String(bandeira)))
             return QLatin1String(bandeira);
     return {};
+}
+
+QString bandeiraDoExtrato(const QString& nome)
+{
+    const QString texto = nome.simplified().toUpper();
+    QString junto = texto;
+    junto.remove(QLatin1Char(' '));
+    static const QHash<QString, QString> grafias = {
+        {QStringLiteral("MASTERCARD"), QStringLiteral("MASTER")}, {QStringLiteral("MAESTRO"), QStringLiteral("MASTER")},
+        {QStringLiteral("VISAELECTRON"), QStringLiteral("VISA")}, {QStringLiteral("ELECTRON"), QStringLiteral("VISA")},
+        {QStringLiteral("AMERICANEXPRESS"), QStringLiteral("AMEX")},
+    };
+    return grafias.value(junto, texto);
 }
 
 QDate CalcularDataParcela(int dias, int k, const QDate& base)

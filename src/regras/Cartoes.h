@@ -21,6 +21,11 @@ ClasseForma classeDaForma(const QString& formaPagamento);
 // "MASTER" or "AMEX"; empty for a form of neither class.
 QString bandeiraDaForma(const QString& formaPagamento);
 
+// A brand as a statement spells it, in the names bandeiraDaForma gives: the acquirers write
+// "MASTERCARD", "Master Card", "MAESTRO" (its debit card), "VISA ELECTRON", "American Express".
+// Case and blanks do not matter; any other name comes back trimmed and in upper case.
+QString bandeiraDoExtrato(const QString& nome);
+
 // The date of installment k (from 1): the due date plus the acquirer's days for the first, the
 // same day k - 1 months later for the others; a day the month lacks falls on its last day.
 QDate CalcularDataParcela(int dias, int k, const QDate& base);

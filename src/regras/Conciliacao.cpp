@@ -232,7 +232,6 @@ ResultadoConciliacao conciliar(const QList<ParcelaEsperada>& esperadas, const QL
 
     ResultadoConciliacao resultado;
     resultado.parcelas.resize(esperadas.size());
-    QMap<std::pair<QString, int>, PerdaNaTaxa> perdas;
     for (qsizetype i = 0; i < esperadas.size(); ++i) {
         const ParcelaEsperada& p = esperadas.at(i);
         ResultadoParcela& r = resultado.parcelas[i];
@@ -272,20 +271,7 @@ ResultadoConciliacao conciliar(const QList<ParcelaEsperada>& esperadas, const QL
             r.gravar = r.dataReal.isValid() && (r.liquidoReal != p.valorPagoGravado || r.dataReal != p.dataPagamentoGravada);
         }
 
-        TotalDoEstado& total = resultado.totais[r.estado];
-        ++total.quantidade;
-        total.esperado += p.valorLiquidoEsperado;
-        total.real += r.liquidoReal;
-        if (r.estado == EstadoConciliacao::TaxaDivergente && r.diferencaTaxa > Dinheiro()) {
-            const QString bandeira = bandeiraDaForma(p.formaPagamento);
-            PerdaNaTaxa& perda = perdas[{bandeira, r.dataReal.year() * 12 + r.dataReal.month()}];
-            perda.bandeira = bandeira;
-            perda.competencia = competenciaDaData(r.dataReal);
-            ++perda.parcelas;
-            perda.valor += r.diferencaTaxa;
-        }
     }
-    resultado.perdas = perdas.values();
 
     // The lines left over, by number (and in pairing order where numbers repeat).
     std::vector<int> sobras;
@@ -300,10 +286,36 @@ ResultadoConciliacao conciliar(const QList<ParcelaEsperada>& esperadas, const QL
             continue;
         }
         resultado.soNoExtrato.append(l);
+    }
+    totalizar(resultado, esperadas);
+    return resultado;
+}
+
+void totalizar(ResultadoConciliacao& resultado, const QList<ParcelaEsperada>& esperadas)
+{
+    resultado.totais.clear();
+    QMap<std::pair<QString, int>, PerdaNaTaxa> perdas;
+    for (qsizetype i = 0; i < resultado.parcelas.size() && i < esperadas.size(); ++i) {
+        const ParcelaEsperada& p = esperadas.at(i);
+        const ResultadoParcela& r = resultado.parcelas.at(i);
+        TotalDoEstado& total = resultado.totais[r.estado];
+        ++total.quantidade;
+        total.esperado += p.valorLiquidoEsperado;
+        total.real += r.liquidoReal;
+        if (r.estado == EstadoConciliacao::TaxaDivergente && r.diferencaTaxa > Dinheiro()) {
+            const QString bandeira = bandeiraDaForma(p.formaPagamento);
+            PerdaNaTaxa& perda = perdas[{bandeira, r.dataReal.year() * 12 + r.dataReal.month()}];
+            perda.bandeira = bandeira;
+            perda.competencia = competenciaDaData(r.dataReal);
+            ++perda.parcelas;
+            perda.valor += r.diferencaTaxa;
+        }
+    }
+    resultado.perdas = perdas.values();
+    for (const LinhaExtrato& l : resultado.soNoExtrato) {
         TotalDoEstado& total = resultado.totais[EstadoConciliacao::SoNoExtrato];
         ++total.quantidade;
         if (papelDa(l.tipo) != Registra)
             total.real += l.valorLiquido;
     }
-    return resultado;
 }

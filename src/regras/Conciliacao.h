@@ -115,3 +115,8 @@ struct ResultadoConciliacao
 // a fee below contract is flagged all the same but does not offset them.
 ResultadoConciliacao conciliar(const QList<ParcelaEsperada>& esperadas, const QList<LinhaExtrato>& extrato,
                                const ToleranciaAdquirente& tolerancia, const QDate& hoje);
+
+// Sets totais and perdas from parcelas (whose expected installments are esperadas, in the same
+// order) and soNoExtrato: conciliar does it for what it gives; a caller that keeps part of a
+// result, or joins results, does it again.
+void totalizar(ResultadoConciliacao& resultado, const QList<ParcelaEsperada>& esperadas);

@@ -52,7 +52,7 @@ IndiceParcelas::IndiceParcelas(const QList<ParcelaEsperada>& parcelas)
 std::span<const int> IndiceParcelas::procurar(const QDate& dataVenda, const QString& bandeira, int totalParcelas, int parcela,
                                               Dinheiro minimo, Dinheiro maximo) const
 {
-    const auto numero = bandeiras_.constFind(bandeira);
+    const auto numero = bandeiras_.constFind(bandeiraDoExtrato(bandeira));
     if (numero == bandeiras_.constEnd() || !dataVenda.isValid())
         return {};
     const auto grupo = grupos_.constFind(Chave{dataVenda.toJulianDay(), *numero, totalParcelas, parcela});

@@ -19,7 +19,8 @@ public:
     explicit IndiceParcelas(const QList<ParcelaEsperada>& parcelas);
 
     // Positions in the list of the group's rows whose sale gross lies between minimo and maximo,
-    // both included; none when no row has that day, brand, count and installment.
+    // both included; none when no row has that day, brand, count and installment. The brand is
+    // the line's, in any of the acquirers' spellings (bandeiraDoExtrato).
     std::span<const int> procurar(const QDate& dataVenda, const QString& bandeira, int totalParcelas, int parcela, Dinheiro minimo,
                                   Dinheiro maximo) const;
 

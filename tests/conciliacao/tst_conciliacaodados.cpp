@@ -3,6 +3,7 @@
 // (the same before and after the card pass), and confirming what matched and undoing it, also
 // when another station settles a row by hand in between.
 #include "BancoTeste.h"
+#include "ConciliacaoAdquirentes.h"
 #include "ConfiguracaoAdquirente.h"
 #include "ConfirmacaoConciliacao.h"
 #include "ExtratosImportados.h"
@@ -14,6 +15,7 @@
 #include "UDM.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTest>
@@ -347,7 +349,8 @@ void TesteConciliacaoDados::esperadasIguaisAntesEDepoisDoPasse()
     }
 }
 
-// Confirming writes the acquirer's net and date into the rows it matched; undoing brings every
+// Confirming writes the acquirer's net and date into the rows it matched, linked to the line of
+// the file that paid them (the period's lines are numbered across files); undoing brings every
 // PAGPEDID row back to the cent, also those that held NULL (single payments not yet passed).
 void TesteConciliacaoDados::confirmarEDesfazerRestauramCadaPagamento()
 {
@@ -357,11 +360,18 @@ void TesteConciliacaoDados::confirmarEDesfazerRestauramCadaPagamento()
     banco.executar(vendasSorteadas(semente, 150));
     passar(banco, QDate(2010, 3, 16));
     auto c = banco.conectar();
-    const ParcelasDoPeriodo esperadas = parcelasDoPeriodo(*c, QDate(2010, 3, 1), QDate(2010, 8, 31));
+    const QDate de(2010, 3, 1), ate(2010, 8, 31);
+    const ParcelasDoPeriodo esperadas = parcelasDoPeriodo(*c, de, ate);
+    // Another file of another acquirer comes first in the numbering: its lines pay nothing here.
+    importarExtrato(*c, extratoDeTeste("outro", QStringLiteral("antes.csv"), 30), {QStringLiteral("RITA"), QStringLiteral("CAIXA 1")});
     const QList<LinhaExtrato> extrato = extratoDaAdquirente(esperadas.parcelas, sorte);
-    const ResultadoConciliacao resultado = conciliar(esperadas.parcelas, extrato, {Dinheiro::deCentavos(2), 3}, Hoje);
     const int codExtrato = importarExtrato(*c, {QStringLiteral("Cielo"), QStringLiteral("a.csv"), impressaoDoArquivo(QByteArray::number(semente)), extrato},
                                            {QStringLiteral("RITA"), QStringLiteral("CAIXA 1")});
+    gravarConfiguracaoAdquirente(*c, QStringLiteral("Cielo"), {std::nullopt, {Dinheiro::deCentavos(2), 3}});
+    const ExtratosDoPeriodo periodo = extratosDoPeriodo(*c, de, ate);
+    QCOMPARE(periodo.adquirentes.size(), 2);
+    const ConciliacaoAdquirentes conciliacao = conciliarAdquirentes(esperadas.parcelas, periodo.adquirentes, Hoje);
+    const ResultadoConciliacao& resultado = conciliacao.resultado;
     const QStringList antes = pagamentos(*c);
 
     int aGravar = 0;
@@ -369,25 +379,40 @@ void TesteConciliacaoDados::confirmarEDesfazerRestauramCadaPagamento()
         if (resultado.parcelas.at(i).gravar && esperadas.parcelas.at(i).codPagPed != 0)
             ++aGravar;
     QVERIFY(aGravar > 0);
-    const ResultadoGravacao confirmado = confirmarConciliacao(*c, esperadas, resultado, codExtrato, QStringLiteral("RITA"));
+    const ResultadoGravacao confirmado = confirmarConciliacao(*c, esperadas, resultado, periodo.origens, QStringLiteral("RITA"));
     QCOMPARE(confirmado.recusados.size(), 0);
     QCOMPARE(confirmado.gravados, aGravar);
     QVERIFY(pagamentos(*c) != antes);
+    const ParcelasDoPeriodo relidas = parcelasDoPeriodo(*c, de, ate);
+    QCOMPARE(relidas.ligados.size(), aGravar);
     for (qsizetype i = 0; i < resultado.parcelas.size(); ++i) {
         const ResultadoParcela& r = resultado.parcelas.at(i);
         const int codigo = esperadas.parcelas.at(i).codPagPed;
         if (!r.gravar || codigo == 0)
             continue;
+        QCOMPARE(conciliacao.adquirenteDaParcela.at(i), QStringLiteral("Cielo"));
         const auto linha = c->consultar(QStringLiteral("select VALORPAGO, DATAPAGTO from PAGPEDID where CODPAGPED = ?"), {codigo}).linhas.at(0);
         QCOMPARE(linha.at(0).value<Dinheiro>(), r.liquidoReal);
         QCOMPARE(linha.at(1).toDate(), r.dataReal);
+        // The link names the file and its own line number, whose line paid the row.
+        const LigacaoConciliacao ligacao = relidas.ligados.value(codigo);
+        QCOMPARE(ligacao.codExtrato, codExtrato);
+        const LinhaExtrato& paga = extrato.at(ligacao.numLinha - 1);
+        QCOMPARE(paga.valorLiquido, r.liquidoReal);
+        QCOMPARE(paga.dataPagamento, r.dataReal);
+        QCOMPARE(ligacao.estado, textoDoEstado(r.estado));
     }
-    // Confirmed twice: nothing is written again.
-    const ResultadoGravacao outraVez = confirmarConciliacao(*c, esperadas, resultado, codExtrato, QStringLiteral("RITA"));
+    // Confirmed again from the same reading: nothing is written twice.
+    const ResultadoGravacao outraVez = confirmarConciliacao(*c, esperadas, resultado, periodo.origens, QStringLiteral("RITA"));
     QCOMPARE(outraVez.gravados, 0);
     QCOMPARE(outraVez.recusados.size(), aGravar);
+    // Read again, the confirmed rows hold what the statement says: nothing left to write but the
+    // installments the card pass has not given a row of their own yet.
+    const ResultadoConciliacao deNovo = conciliarAdquirentes(relidas.parcelas, extratosDoPeriodo(*c, de, ate).adquirentes, Hoje).resultado;
+    for (qsizetype i = 0; i < deNovo.parcelas.size(); ++i)
+        QVERIFY(!deNovo.parcelas.at(i).gravar || relidas.parcelas.at(i).codPagPed == 0);
 
-    const ResultadoGravacao desfeito = desfazerConciliacao(*c, codExtrato);
+    const ResultadoGravacao desfeito = desfazerConciliacao(*c, relidas.ligados);
     QCOMPARE(desfeito.gravados, aGravar);
     QCOMPARE(desfeito.recusados.size(), 0);
     QCOMPARE(pagamentos(*c), antes);
@@ -414,11 +439,14 @@ void TesteConciliacaoDados::baixaManualEntreALeituraEAConfirmacao()
     const ResultadoConciliacao resultado = conciliar(esperadas.parcelas, extrato, {Dinheiro::deCentavos(2), 3}, Hoje);
     const int codExtrato = importarExtrato(*c, {QStringLiteral("Cielo"), QStringLiteral("b.csv"), impressaoDoArquivo("b"), extrato},
                                            {QStringLiteral("RITA"), QStringLiteral("CAIXA 1")});
+    QHash<int, OrigemLinha> origens;
+    for (const LinhaExtrato& l : extrato)
+        origens.insert(l.numeroLinha, {codExtrato, l.numeroLinha, QStringLiteral("b.csv")});
     const int mudada = esperadas.parcelas.at(1).codPagPed;
     auto outraEstacao = banco.conectar();
     outraEstacao->executar(QStringLiteral("update PAGPEDID set VALORPAGO = 12.34, DATAPAGTO = '2010-05-05' where CODPAGPED = ?"), {mudada});
 
-    const ResultadoGravacao confirmado = confirmarConciliacao(*c, esperadas, resultado, codExtrato, QStringLiteral("RITA"));
+    const ResultadoGravacao confirmado = confirmarConciliacao(*c, esperadas, resultado, origens, QStringLiteral("RITA"));
     QCOMPARE(confirmado.recusados.size(), 1);
     QCOMPARE(confirmado.recusados.at(0).codPagPed, mudada);
     QVERIFY(confirmado.recusados.at(0).motivo.contains(QStringLiteral("alterado em outra estação")));
@@ -429,7 +457,7 @@ void TesteConciliacaoDados::baixaManualEntreALeituraEAConfirmacao()
     // Changed again by hand after the confirmation: the undo leaves it, still linked.
     const int outra = esperadas.parcelas.at(0).codPagPed;
     outraEstacao->executar(QStringLiteral("update PAGPEDID set DATAPAGTO = null where CODPAGPED = ?"), {outra});
-    const ResultadoGravacao desfeito = desfazerConciliacao(*c, codExtrato);
+    const ResultadoGravacao desfeito = desfazerConciliacao(*c, parcelasDoPeriodo(*c, QDate(2010, 3, 1), QDate(2010, 8, 31)).ligados);
     QCOMPARE(desfeito.recusados.size(), 1);
     QCOMPARE(desfeito.recusados.at(0).codPagPed, outra);
     QCOMPARE(c->consultar(QStringLiteral("select CODPAGPED from CONCILIACOESCARTAO")).linhas.at(0).at(0).toInt(), outra);

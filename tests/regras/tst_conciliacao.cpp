@@ -353,6 +353,8 @@ private slots:
     void limiteDaTaxa();
     void linhasSemParcela_data();
     void linhasSemParcela();
+    void grafiasDaBandeira_data();
+    void grafiasDaBandeira();
     void sementes_data();
     void extratoExatoConciliaTudo();
     void extratoExatoConciliaTudo_data() { sementes_data(); }
@@ -546,7 +548,7 @@ void TesteConciliacao::linhasSemParcela_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valor");
     QTest::newRow("bandeira que nenhuma forma tem") << "bandeira" << "ELO";
-    QTest::newRow("bandeira em minúsculas") << "bandeira" << "master";
+    QTest::newRow("bandeira parecida") << "bandeira" << "MASTERPASS CARD X";
     QTest::newRow("sem data da venda") << "dataVenda" << "";
     QTest::newRow("outro dia") << "dataVenda" << "2027-03-11";
     QTest::newRow("parcela 0") << "parcela" << "0";
@@ -582,6 +584,32 @@ void TesteConciliacao::linhasSemParcela()
         QCOMPARE(numerosDas(r.soNoExtrato), QStringList{"7"});
         QCOMPARE(textoDoEstado(r.parcelas.at(0).estado), QStringLiteral("Não pago"));
     }
+}
+
+void TesteConciliacao::grafiasDaBandeira_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("bandeira");
+    QTest::newRow("MASTERCARD do extrato eletrônico") << "MASTER CREDITO" << "MASTERCARD";
+    QTest::newRow("Master Card de um portal") << "MASTER CREDITO" << "  Master   Card ";
+    QTest::newRow("minúsculas") << "MASTER C" << "master";
+    QTest::newRow("Maestro, o débito da Master") << "MASTER DEBITO" << "Maestro";
+    QTest::newRow("Visa Electron") << "VISA DEBITO" << "VISA ELECTRON";
+    QTest::newRow("American Express") << "AMEX" << "American Express";
+}
+
+// The acquirers spell a brand in their own ways; each pays the installment of the form's brand.
+void TesteConciliacao::grafiasDaBandeira()
+{
+    QFETCH(QString, forma);
+    QFETCH(QString, bandeira);
+    const QList<ParcelaEsperada> parcelas = venda(1, {forma, QStringLiteral("30"), 0, reais("2,50")}, QDate(2027, 3, 10), reais("150,00"));
+    LinhaExtrato linha = pagamentoDaAdquirente(parcelas.at(0), reais("2,50"));
+    linha.numeroLinha = 1;
+    linha.bandeira = bandeira;
+    const ResultadoConciliacao r = conciliar(parcelas, {linha}, Tolerancia, Hoje);
+    QCOMPARE(textoDoEstado(r.parcelas.at(0).estado), QStringLiteral("Conciliado"));
+    QVERIFY(r.soNoExtrato.isEmpty());
 }
 
 void TesteConciliacao::sementes_data()
