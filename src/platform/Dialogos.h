@@ -18,6 +18,16 @@ struct PedidoSalvar
     QString extensaoPadrao;
 };
 
+// An open-file request: the window that owns the dialog, its title, the name filters (the first
+// one is selected) and the folder shown first.
+struct PedidoAbrir
+{
+    QWidget* dono = nullptr;
+    QString titulo;
+    QStringList filtros;
+    QString pasta;
+};
+
 // Every message box and file dialog of the program goes through this interface, so tests can
 // record what the user would have been shown and answer in the user's place.
 class Dialogos
@@ -31,6 +41,8 @@ public:
     virtual bool confirmar(const QString& texto) = 0;
     // The save-file dialog of a request; the chosen file, or empty when the user cancelled.
     virtual QString salvarArquivo(const PedidoSalvar& pedido) = 0;
+    // The open-file dialog of a request: an existing file, or empty when the user cancelled.
+    virtual QString abrirArquivo(const PedidoAbrir& pedido) = 0;
     // An error no handler dealt with; the details (the original text, the call stack) hidden
     // under a button.
     virtual void erro(const QString& texto, const QString& detalhes) = 0;

@@ -66,6 +66,17 @@ QString DialogosQt::salvarArquivo(const PedidoSalvar& pedido)
     return QString();
 }
 
+QString DialogosQt::abrirArquivo(const PedidoAbrir& pedido)
+{
+    QFileDialog dialogo(pedido.dono ? pedido.dono : QApplication::activeWindow(), pedido.titulo, pedido.pasta);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilters(pedido.filtros);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
+}
+
 void DialogosQt::erro(const QString& texto, const QString& detalhes)
 {
     QMessageBox caixa(QMessageBox::Critical, titulo(), texto, QMessageBox::Ok, QApplication::activeWindow());
