@@ -3,6 +3,7 @@
 // (the same before and after the card pass), and confirming what matched and undoing it, also
 // when another station settles a row by hand in between.
 #include "BancoTeste.h"
+#include "ConciliacaoTeste.h"
 #include "ConciliacaoAdquirentes.h"
 #include "ConfiguracaoAdquirente.h"
 #include "ConfirmacaoConciliacao.h"
@@ -10,11 +11,8 @@
 #include "ImpressaoArquivo.h"
 #include "PagamentoDaAdquirente.h"
 #include "ParcelasDoPeriodo.h"
-#include "PassagemCartoes.h"
 #include "ServidorTeste.h"
-#include "UDM.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -74,27 +72,6 @@ QStringList textos(const QList<LinhaExtrato>& linhas)
     return t;
 }
 
-QString mensagemDoErro(const std::function<void()>& acao)
-{
-    try {
-        acao();
-    } catch (const ErroPrograma& e) {
-        return e.mensagem();
-    }
-    return QString();
-}
-
-// The expected message for a file first imported as the stored row says.
-QString jaImportado(ConexaoFirebird& c, const QByteArray& impressao)
-{
-    const auto l = c.consultar(QStringLiteral("select IMPORTADOEM, USUARIO from EXTRATOSCARTAO where IMPRESSAO = ?"),
-                               {QString::fromLatin1(impressao)})
-                       .linhas.at(0);
-    return QStringLiteral("Este extrato já foi importado em %1 às %2 por %3.")
-        .arg(l.at(0).toDateTime().toString(QStringLiteral("dd/MM/yyyy")), l.at(0).toDateTime().toString(QStringLiteral("HH:mm")),
-             l.at(1).toString());
-}
-
 // Card sales in March 2010 drawn from the seed: VISA 3 (30 days, 4%), MASTER 2 (30 days, 3,99%),
 // VISA CREDITO (single payment, 3%), and cash sales the reconciliation leaves out.
 QStringList vendasSorteadas(quint32 semente, int quantas)
@@ -127,16 +104,6 @@ quint32 sementeImpressa()
     return semente;
 }
 
-// The card pass as the receivables window runs it, over the sales due before the day given.
-void passar(const BancoTeste& banco, const QDate& ate)
-{
-    TDM dm;
-    banco.ligar(dm);
-    dm.CtaReceber.requery(dm.CtaReceber.commandText() + QStringLiteral(" and A.DATAVENC < '%1'").arg(dataSql(ate)));
-    const QList<VendaNaoProcessada> falhas = AtualizarCartoesETotais(dm, Hoje).falhas;
-    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.value(0).motivo));
-}
-
 // An expected installment without what tells one row from another or what is stored.
 QString semChave(const ParcelaEsperada& p)
 {
@@ -152,19 +119,6 @@ QStringList semChaves(const QList<ParcelaEsperada>& parcelas)
     for (const ParcelaEsperada& p : parcelas)
         t << semChave(p);
     t.sort();
-    return t;
-}
-
-// Every PAGPEDID row, every column.
-QStringList pagamentos(ConexaoFirebird& c)
-{
-    QStringList t;
-    for (const auto& l : c.consultar(QStringLiteral("select * from PAGPEDID order by CODPAGPED")).linhas) {
-        QStringList v;
-        for (const QVariant& x : l)
-            v << (x.isNull() ? QStringLiteral("<null>") : x.metaType() == QMetaType::fromType<Dinheiro>() ? x.value<Dinheiro>().formatado(false) : x.toString());
-        t << v.join(QLatin1Char('|'));
-    }
     return t;
 }
 
@@ -338,7 +292,7 @@ void TesteConciliacaoDados::esperadasIguaisAntesEDepoisDoPasse()
     const QDate de(2010, 4, 1), ate(2010, 6, 30);
     const ParcelasDoPeriodo antes = parcelasDoPeriodo(*c, de, ate);
     QVERIFY(antes.parcelas.size() > 50);
-    passar(banco, QDate(2010, 4, 1));
+    passar(banco, QDate(2010, 4, 1), Hoje);
     const ParcelasDoPeriodo depois = parcelasDoPeriodo(*c, de, ate);
     QCOMPARE(semChaves(depois.parcelas), semChaves(antes.parcelas));
     // After the pass every installment has a row of its own, holding what was expected.
@@ -358,7 +312,7 @@ void TesteConciliacaoDados::confirmarEDesfazerRestauramCadaPagamento()
     QRandomGenerator sorte(semente);
     BancoTeste banco;
     banco.executar(vendasSorteadas(semente, 150));
-    passar(banco, QDate(2010, 3, 16));
+    passar(banco, QDate(2010, 3, 16), Hoje);
     auto c = banco.conectar();
     const QDate de(2010, 3, 1), ate(2010, 8, 31);
     const ParcelasDoPeriodo esperadas = parcelasDoPeriodo(*c, de, ate);
@@ -426,7 +380,7 @@ void TesteConciliacaoDados::baixaManualEntreALeituraEAConfirmacao()
 {
     BancoTeste banco;
     banco.executar(vendasSorteadas(7, 40));
-    passar(banco, QDate(2010, 4, 1));
+    passar(banco, QDate(2010, 4, 1), Hoje);
     auto c = banco.conectar();
     const ParcelasDoPeriodo esperadas = parcelasDoPeriodo(*c, QDate(2010, 3, 1), QDate(2010, 8, 31));
     QList<LinhaExtrato> extrato;

@@ -2,7 +2,13 @@
 #include "AmbienteTeste.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
+#include "ConciliacaoAdquirentes.h"
 #include "ConexaoFirebird.h"
+#include "ConfiguracaoAdquirente.h"
+#include "ExtratosImportados.h"
+#include "ImpressaoArquivo.h"
+#include "LeituraExtratoTabela.h"
+#include "ParcelasDoPeriodo.h"
 #include "CriaBaseTeste.h"
 #include "Dinheiro.h"
 #include "QuintaraIni.h"
@@ -49,6 +55,7 @@ class TesteCriaBase : public QObject
     Q_OBJECT
 private slots:
     void demoCompleta();
+    void extratoDaDemonstracao();
     void naoSobrescreveSemPedir();
     void soConfiguracaoComServidor();
     void configuracaoQueJaDizOMesmo();
@@ -117,6 +124,44 @@ void TesteCriaBase::demoCompleta()
     }
 }
 
+// The demonstration's statement imports as it is through the layout saved for its acquirer, most
+// installments reconcile, and each difference it brings shows in its state.
+void TesteCriaBase::extratoDaDemonstracao()
+{
+    AmbienteTeste ambiente;
+    QTemporaryDir programa;
+    const Execucao e = criabase({QStringLiteral("--pasta"), programa.path(), QStringLiteral("--demo")});
+    QVERIFY2(e.codigo == 0, qPrintable(e.saida));
+    const QString adquirente = QStringLiteral("Adquirente Demonstração");
+    const QString caminho = programa.filePath(QStringLiteral("extrato-demonstracao.csv"));
+    QVERIFY2(e.saida.contains(QStringLiteral("Extrato de demonstração (%1, para a conciliação de cartões): %2\n").arg(adquirente, caminho)),
+             qPrintable(e.saida));
+
+    auto c = conectar(QLatin1String(CaminhoBancoPrincipal));
+    const std::optional<ConfiguracaoAdquirente> configuracao = configuracaoAdquirente(*c, adquirente);
+    QVERIFY(configuracao && configuracao->layout);
+    QCOMPARE(configuracao->tolerancia.centavos, Dinheiro::deCentavos(2));
+    QCOMPARE(configuracao->tolerancia.diasDeCarencia, 2);
+    const QByteArray conteudo = lerArquivo(caminho);
+    importarExtrato(*c, {adquirente, QStringLiteral("extrato-demonstracao.csv"), impressaoDoArquivo(conteudo), lerExtratoCsv(conteudo, *configuracao->layout)},
+                    {QStringLiteral("GERENTE"), QStringLiteral("01")});
+
+    const QDate hoje = QDate::currentDate();
+    const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+    const QList<ParcelaEsperada> parcelas = parcelasDoPeriodo(*c, inicio, hoje).parcelas;
+    const ResultadoConciliacao resultado = conciliarAdquirentes(parcelas, extratosDoPeriodo(*c, inicio, hoje).adquirentes, hoje).resultado;
+    QMap<QString, int> porEstado;
+    for (const ResultadoParcela& r : resultado.parcelas)
+        ++porEstado[textoDoEstado(r.estado)];
+    QVERIFY(parcelas.size() > 50);
+    QVERIFY2(porEstado.value(QStringLiteral("Conciliado")) * 10 >= parcelas.size() * 8, qPrintable(QString::number(porEstado.value(QStringLiteral("Conciliado")))));
+    for (const QString& estado : {QStringLiteral("Taxa divergente"), QStringLiteral("Data divergente"), QStringLiteral("Não pago"),
+                                  QStringLiteral("Estornado"), QStringLiteral("Antecipado")})
+        QVERIFY2(porEstado.value(estado) > 0, qPrintable(estado));
+    QVERIFY(!resultado.soNoExtrato.isEmpty());
+    QVERIFY(resultado.repetidas.isEmpty());
+}
+
 void TesteCriaBase::naoSobrescreveSemPedir()
 {
     AmbienteTeste ambiente;
@@ -176,7 +221,9 @@ void TesteCriaBase::configuracaoQueJaDizOMesmo()
     QVERIFY(QFile::exists(CaminhoLocal(QLatin1String(CaminhoBancoPrincipal))));
     QCOMPARE(inode(ini), antes);
     QCOMPARE(lerArquivo(ini), local);
-    QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QUINTARA.INI")});
+    // Nothing else but the demonstration's statement.
+    QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("extrato-demonstracao.csv"), QStringLiteral("QUINTARA.INI")}));
 }
 
 // Without a lock folder given, the embedded engine keeps its locks in the user's own cache folder,

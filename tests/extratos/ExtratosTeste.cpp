@@ -1,6 +1,7 @@
 #include "ExtratosTeste.h"
 
 #include "ArquivoTeste.h"
+#include "Cartoes.h"
 #include "ErroExtrato.h"
 #include "Win1252.h"
 
@@ -49,12 +50,14 @@ QByteArray aaaammdd(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray(8, '0');
 }
 
+// By the names the forms give (bandeiraDoExtrato), so a line of a "MASTER" form goes out as the
+// statement writes it, code 2, which reads back as "MASTERCARD".
 const QMap<QString, int> CodigosBandeira{
-    {QStringLiteral("VISA"), 1}, {QStringLiteral("MASTERCARD"), 2}, {QStringLiteral("ELO"), 7}, {QStringLiteral("CABAL"), 23}};
+    {QStringLiteral("VISA"), 1}, {QStringLiteral("MASTER"), 2}, {QStringLiteral("ELO"), 7}, {QStringLiteral("CABAL"), 23}};
 
 QByteArray bandeira(const QString& nome)
 {
-    return numero(CodigosBandeira.value(nome), 3);
+    return numero(CodigosBandeira.value(bandeiraDoExtrato(nome)), 3);
 }
 
 constexpr int Estabelecimento = 1234567890;
@@ -247,23 +250,6 @@ QByteArray trocarNaLinha(const QByteArray& arquivo, int linha, int posicao, cons
     QList<QByteArray> linhas = arquivo.split('\n');
     por(linhas[linha - 1], posicao, bytes);
     return linhas.join('\n');
-}
-
-QByteArray csv(const QList<QStringList>& linhas, QChar separador, CodificacaoTexto codificacao, bool marcaUtf8, bool crlf)
-{
-    QString texto;
-    for (const QStringList& linha : linhas) {
-        QStringList campos;
-        for (QString campo : linha) {
-            if (campo.contains(separador) || campo.contains(QLatin1Char('"')) || campo.contains(QLatin1Char('\n')) || campo.contains(QLatin1Char('\r')))
-                campo = QLatin1Char('"') + campo.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-            campos << campo;
-        }
-        texto += campos.join(separador) + (crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
-    }
-    if (codificacao == CodificacaoTexto::Windows1252)
-        return paraWin1252(texto);
-    return (marcaUtf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + texto.toUtf8();
 }
 
 QByteArray zip(const QMap<QString, QByteArray>& membros)

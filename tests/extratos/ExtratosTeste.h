@@ -1,4 +1,5 @@
 #pragma once
+#include "EscritaExtratoCsv.h"
 #include "LayoutExtrato.h"
 #include "LinhaExtrato.h"
 
@@ -52,10 +53,6 @@ QByteArray extratoFixo(int opcao, QList<LinhaExtrato>& linhas);
 
 // The file with the bytes put over line `linha` (from 1) at `posicao` (from 1).
 QByteArray trocarNaLinha(const QByteArray& arquivo, int linha, int posicao, const QByteArray& bytes);
-
-// A CSV file of these cells: fields with the separator, quotes or line ends go in quotes.
-QByteArray csv(const QList<QStringList>& linhas, QChar separador, CodificacaoTexto codificacao, bool marcaUtf8 = false,
-               bool crlf = true);
 
 // A ZIP archive of these members, and an XLSX of one sheet whose <sheetData> holds these rows
 // (and the shared strings given), made by hand to have what a writer library never writes.

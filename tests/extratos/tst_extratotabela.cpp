@@ -78,7 +78,7 @@ QByteArray portalCom(int linha, const QMap<int, QString>& trocas)
     QList<QStringList> celulas = celulasDoPortal();
     for (auto [coluna, texto] : trocas.asKeyValueRange())
         celulas[linha - 1][coluna] = texto;
-    return csv(celulas, QLatin1Char(';'), CodificacaoTexto::Utf8);
+    return arquivoCsv(celulas, QLatin1Char(';'), CodificacaoTexto::Utf8);
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void TesteExtratoTabela::csvIdaEVolta()
     layout.separador = separador;
     layout.codificacao = codificacao;
     layout.marcaDecimal = marcaDecimal;
-    const QByteArray arquivo = csv(celulasDoPortal(marcaDecimal), separador, codificacao, marcaUtf8, crlf);
+    const QByteArray arquivo = arquivoCsv(celulasDoPortal(marcaDecimal), separador, codificacao, marcaUtf8, crlf);
 
     QCOMPARE(descrever(lerExtratoCsv(arquivo, layout)), descrever(linhasDoPortal()));
     const QList<QStringList> previa = primeirasLinhasCsv(arquivo, layout, 2);
@@ -163,17 +163,17 @@ void TesteExtratoTabela::csvRecusas_data()
 
     QList<QStringList> celulas = celulasDoPortal();
     celulas[3].removeLast();
-    QTest::newRow("uma coluna a menos") << csv(celulas, QLatin1Char(';'), utf8) << utf8 << 4 << "a linha tem 10 colunas, mas a primeira linha de dados (linha 2) tem 11";
+    QTest::newRow("uma coluna a menos") << arquivoCsv(celulas, QLatin1Char(';'), utf8) << utf8 << 4 << "a linha tem 10 colunas, mas a primeira linha de dados (linha 2) tem 11";
     QList<QStringList> semNsu = celulasDoPortal();
     for (QStringList& linha : semNsu)
         linha.removeLast();
-    QTest::newRow("o layout vai além das colunas") << csv(semNsu, QLatin1Char(';'), utf8) << utf8 << 2
+    QTest::newRow("o layout vai além das colunas") << arquivoCsv(semNsu, QLatin1Char(';'), utf8) << utf8 << 2
                                                     << "o layout põe NSU na coluna 11, mas o arquivo tem 10 colunas";
     QByteArray comByte = portalCom(3, {{2, "ELO"}});
     comByte.replace("ELO", "EL\xC7");
     QTest::newRow("byte que não é UTF-8") << comByte << utf8 << 3 << "não são texto UTF-8";
-    QTest::newRow("caractere cortado no fim") << csv(celulasDoPortal(), QLatin1Char(';'), utf8) + "\xC3" << utf8 << 6 << "não são texto UTF-8";
-    QTest::newRow("UTF-8 lido como Windows-1252") << csv(celulasDoPortal(), QLatin1Char(';'), utf8, true) << CodificacaoTexto::Windows1252 << 1
+    QTest::newRow("caractere cortado no fim") << arquivoCsv(celulasDoPortal(), QLatin1Char(';'), utf8) + "\xC3" << utf8 << 6 << "não são texto UTF-8";
+    QTest::newRow("UTF-8 lido como Windows-1252") << arquivoCsv(celulasDoPortal(), QLatin1Char(';'), utf8, true) << CodificacaoTexto::Windows1252 << 1
                                                   << "marca de texto UTF-8";
     QTest::newRow("31 de fevereiro") << portalCom(2, {{0, "31/02/2025"}}) << utf8 << 2 << "a coluna 1 (data da venda) tem \"31/02/2025\"";
     QTest::newRow("data em outro formato") << portalCom(5, {{7, "2025-01-30"}}) << utf8 << 5 << "formato dd/MM/yyyy";
@@ -313,7 +313,7 @@ void TesteExtratoTabela::xlsxRecusas_data()
     };
     const QByteArray bruto = "<c r=\"D2\"><v>10</v></c>";
 
-    QTest::newRow("um CSV") << csv(celulasDoPortal(), QLatin1Char(';'), CodificacaoTexto::Utf8) << 0 << "não é um arquivo compactado";
+    QTest::newRow("um CSV") << arquivoCsv(celulasDoPortal(), QLatin1Char(';'), CodificacaoTexto::Utf8) << 0 << "não é um arquivo compactado";
     QTest::newRow("ZIP de outra coisa") << zip({{"leia-me.txt", "nada"}}) << 0 << "xl/workbook.xml";
     QMap<QString, QByteArray> semFolhas = partesXlsx(linha("45726", bruto));
     semFolhas["xl/workbook.xml"].replace("<sheets><sheet name=\"Vendas\" sheetId=\"1\" r:id=\"rId7\"/></sheets>", "<sheets/>");

@@ -10,6 +10,7 @@
 #include "ConexaoFirebird.h"
 #include "Copias.h"
 #include "DadosDemo.h"
+#include "ExtratoDemo.h"
 #include "ErroPrograma.h"
 #include "Esquema.h"
 #include "QuintaraIni.h"
@@ -147,6 +148,7 @@ struct PedidoBancos
     QString estacao;
     Credenciais credenciais;
     bool demo;
+    QString pasta;  // the program's folder, where the demonstration's statement goes
     bool substituir;
     bool manter;
 };
@@ -196,6 +198,8 @@ int prepararBancos(const PedidoBancos& pedido)
         preencherBancoDemo(*conexao, hoje, pedido.estacao);
         gravarHistoricosDemo(pedido.endereco, hoje);
         saida() << "Dados de demonstração gravados. Usuário: " << UsuarioDemo << ", senha: " << SenhaDemo << Qt::endl;
+        saida() << "Extrato de demonstração (" << adquirenteDemo() << ", para a conciliação de cartões): "
+                << gravarExtratoDemo(*conexao, hoje, pedido.pasta) << Qt::endl;
     }
     saida() << "Banco de dados criado: " << (principal.isEmpty() ? databaseBancoPrincipal(pedido.endereco) : principal) << Qt::endl;
     return Sucesso;
@@ -293,7 +297,8 @@ int main(int argc, char* argv[])
     const auto naoGravada = [&] {
         erros() << "O QUINTARA.INI não foi gravado em " << caminhoConfiguracao(pastaPrograma) << "." << Qt::endl;
     };
-    const PedidoBancos pedido{endereco, codigoEstacao, credenciais, opcoes.isSet(demo), opcoes.isSet(substituir), opcoes.isSet(manter)};
+    const PedidoBancos pedido{endereco, codigoEstacao, credenciais, opcoes.isSet(demo), pastaPrograma, opcoes.isSet(substituir),
+                              opcoes.isSet(manter)};
     const QString nomeAdministrador = opcoes.value(administrador);
     try {
         // The name and the password are checked before any database is made: a refusal leaves nothing half done.
