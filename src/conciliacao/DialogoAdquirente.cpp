@@ -264,7 +264,7 @@ void DialogoAdquirente::montarControles()
     tudo->addWidget(GrupoPlanilha, 1);
     tudo->addWidget(botoes);
 
-    connect(ComboNome, &QComboBox::activated, this, [this] { executarProtegido([this] { carregar(ComboNome->currentText()); }); });
+    connect(ComboNome, &QComboBox::activated, this, [this](int indice) { executarProtegido([&] { carregar(ComboNome->itemText(indice)); }); });
     connect(ComboExtratos, &QComboBox::currentIndexChanged, this, [this] { atualizarHabilitacao(); });
     connect(botaoArquivo, &QPushButton::clicked, this, [this] { executarProtegido([this] { escolherArquivo(); }); });
     for (QComboBox* c : {ComboSeparador, ComboCodificacao})
