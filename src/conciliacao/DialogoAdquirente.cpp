@@ -189,14 +189,14 @@ void DialogoAdquirente::montarControles()
     auto* arquivo = new QHBoxLayout;
     arquivo->addWidget(botaoArquivo);
     arquivo->addWidget(LabelArquivo, 1);
+    arquivo->addWidget(rotuloDe(SpinLinhasIgnoradas, QStringLiteral("Linhas a ignorar no começo:")));
+    arquivo->addWidget(SpinLinhasIgnoradas);
     auto* leitura = new QHBoxLayout;
-    for (QWidget* controle : std::initializer_list<QWidget*>{ComboSeparador, ComboCodificacao, ComboMarcaDecimal, ComboFormatoData,
-                                                             SpinLinhasIgnoradas}) {
+    for (QWidget* controle : std::initializer_list<QWidget*>{ComboSeparador, ComboCodificacao, ComboMarcaDecimal, ComboFormatoData}) {
         const QString texto = controle == ComboSeparador      ? QStringLiteral("Separador:")
                               : controle == ComboCodificacao  ? QStringLiteral("Codificação:")
                               : controle == ComboMarcaDecimal ? QStringLiteral("Marca decimal:")
-                              : controle == ComboFormatoData  ? QStringLiteral("Formato da data:")
-                                                              : QStringLiteral("Linhas a ignorar:");
+                                                              : QStringLiteral("Formato da data:");
         leitura->addWidget(rotuloDe(controle, texto));
         leitura->addWidget(controle);
         leitura->addSpacing(8);
@@ -213,12 +213,12 @@ void DialogoAdquirente::montarControles()
     LabelErroAmostra->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     auto* colunas = new QGridLayout;
-    constexpr int PorLinha = 4;
+    constexpr int PorLinha = 3;
     int posicao = 0;
     for (const ControleColuna& c : Colunas) {
         QComboBox* escolha = combo(GrupoPlanilha, c.nome);
         escolha->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        escolha->setMinimumContentsLength(12);
+        escolha->setMinimumContentsLength(10);
         combosColunas_.insert(c.coluna, escolha);
         colunas->addWidget(rotuloDe(escolha, tituloDaColuna(c.coluna)), posicao / PorLinha, 2 * (posicao % PorLinha));
         colunas->addWidget(escolha, posicao / PorLinha, 2 * (posicao % PorLinha) + 1);
@@ -228,15 +228,18 @@ void DialogoAdquirente::montarControles()
         colunas->setColumnStretch(coluna, 1);
 
     ComboTipoPadrao = combo(GrupoPlanilha, "ComboTipoPadrao");
+    auto* tipoPadrao = new QHBoxLayout;
+    tipoPadrao->addWidget(rotuloDe(ComboTipoPadrao, QStringLiteral("Tipo de toda linha, sem coluna de tipo:")));
+    tipoPadrao->addWidget(ComboTipoPadrao);
+    tipoPadrao->addSpacing(16);
+    tipoPadrao->addWidget(rotulo(GrupoPlanilha, "LabelTextosTipos", QStringLiteral("Com coluna de tipo, os textos de cada tipo (separados por \";\"):")));
+    tipoPadrao->addStretch();
     auto* tipos = new QHBoxLayout;
-    tipos->addWidget(rotuloDe(ComboTipoPadrao, QStringLiteral("Tipo sem coluna de tipo:")));
-    tipos->addWidget(ComboTipoPadrao);
-    tipos->addSpacing(12);
-    tipos->addWidget(rotulo(GrupoPlanilha, "LabelTextosTipos", QStringLiteral("Textos da coluna do tipo (separados por \";\"):")));
     for (const ControleTipo& t : Tipos) {
         ComboTipoPadrao->addItem(QString::fromUtf8(t.texto), int(t.tipo));
         auto* textos = new QLineEdit(GrupoPlanilha);
         textos->setObjectName(QLatin1String(t.nome));
+        textos->setAccessibleName(QStringLiteral("Textos do tipo %1").arg(QString::fromUtf8(t.texto)));
         editsTipos_.insert(t.tipo, textos);
         tipos->addWidget(rotuloDe(textos, QString::fromUtf8(t.texto) + QLatin1Char(':')));
         tipos->addWidget(textos, 1);
@@ -249,6 +252,7 @@ void DialogoAdquirente::montarControles()
     planilha->addWidget(TabelaAmostra, 1);
     planilha->addWidget(LabelErroAmostra);
     planilha->addLayout(colunas);
+    planilha->addLayout(tipoPadrao);
     planilha->addLayout(tipos);
 
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -315,6 +319,7 @@ void DialogoAdquirente::escolherArquivo()
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         LabelErroAmostra->setText(QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(caminho, arquivo.errorString()));
+        LabelErroAmostra->show();
         return;
     }
     amostra_ = arquivo.readAll();
@@ -338,6 +343,7 @@ void DialogoAdquirente::atualizarAmostra()
             LabelErroAmostra->setText(erro.mensagem());
         }
     }
+    LabelErroAmostra->setVisible(!LabelErroAmostra->text().isEmpty());
     int colunas = 0;
     for (const QStringList& linha : linhas)
         colunas = std::max(colunas, static_cast<int>(linha.size()));
