@@ -175,6 +175,14 @@ struct Cenario
         dialogo->show();
         return dialogo;
     }
+    // A new portal acquirer "Rede" with the sample's columns chosen, not saved yet.
+    std::unique_ptr<DialogoAdquirente> abrirPortalNovo()
+    {
+        auto dialogo = abrir(QString());
+        preencher(*dialogo, {"ComboNome=Rede", "ComboExtratos=Planilha do portal (CSV ou XLSX)"});
+        escolherColunasDaAmostra(*dialogo);
+        return dialogo;
+    }
     // The sample chosen in the open-file dialog.
     void abrirAmostra(const QWidget& dialogo, const QByteArray& conteudo, const QString& nome)
     {
@@ -397,9 +405,7 @@ void TesteDialogoAdquirente::gravacao()
     QFETCH(QString, mensagem);
     QFETCH(QString, gravadaComo);
     Cenario cenario;
-    auto dialogo = cenario.abrir(QString());
-    preencher(*dialogo, {"ComboNome=Rede", "ComboExtratos=Planilha do portal (CSV ou XLSX)"});
-    escolherColunasDaAmostra(*dialogo);
+    auto dialogo = cenario.abrirPortalNovo();
     preencher(*dialogo, trocas);
     const QStringList antes = estado(*dialogo);
     controle<QPushButton>(*dialogo, "BotaoGravar")->click();
@@ -452,9 +458,7 @@ void TesteDialogoAdquirente::amostraRecusada()
     QFETCH(QString, mensagem);
     QFETCH(QStringList, correcao);
     Cenario cenario;
-    auto dialogo = cenario.abrir(QString());
-    preencher(*dialogo, {"ComboNome=Rede", "ComboExtratos=Planilha do portal (CSV ou XLSX)"});
-    escolherColunasDaAmostra(*dialogo);
+    auto dialogo = cenario.abrirPortalNovo();
     cenario.abrirAmostra(*dialogo, amostra, QStringLiteral("amostra.csv"));
     preencher(*dialogo, {"SpinLinhasIgnoradas=1"});
 
