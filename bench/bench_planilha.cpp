@@ -37,6 +37,7 @@ public:
     }
     bool confirmar(const QString&) override { return true; }
     QString salvarArquivo(const PedidoSalvar&) override { return caminho; }
+    QString abrirArquivo(const PedidoAbrir&) override { return QString(); }
     void erro(const QString& texto, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
     bool tentarDeNovo(const QString& texto, const QString& detalhes) override
     {
