@@ -11,6 +11,7 @@
 #include "ClientDataSet.h"
 #include "UnitCtaPagar.h"
 #include "UnitCtaReceber.h"
+#include "UnitConciliacaoCartoes.h"
 #include "UnitFluxoCaixa.h"
 #include "UnitPlanoCT.h"
 #include "ValoresGlobais.h"
@@ -127,12 +128,14 @@ void TForm1::criarBotoesEMenu()
     BitBtn5 = botaoGrande(AreaTrabalho, "BitBtn5", QStringLiteral("Contas a pagar"), QStyle::SP_ArrowUp);
     BitBtn6 = botaoGrande(AreaTrabalho, "BitBtn6", QStringLiteral("Contas a receber"), QStyle::SP_ArrowDown);
     BitBtn14 = botaoGrande(AreaTrabalho, "BitBtn14", QStringLiteral("Fluxo de Caixa"), QStyle::SP_FileDialogContentsView);
+    BitBtn15 = botaoGrande(AreaTrabalho, "BitBtn15", QStringLiteral("Conciliação de Cartões"), QStyle::SP_DialogApplyButton);
     BitBtn2 = botaoGrande(AreaTrabalho, "BitBtn2", QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
-    BitBtn12->setGeometry(8, 8, 210, 56);
-    BitBtn5->setGeometry(226, 8, 210, 56);
-    BitBtn6->setGeometry(444, 8, 210, 56);
-    BitBtn14->setGeometry(662, 8, 210, 56);
-    BitBtn2->setGeometry(880, 8, 130, 56);
+    BitBtn12->setGeometry(8, 8, 180, 56);
+    BitBtn5->setGeometry(196, 8, 180, 56);
+    BitBtn6->setGeometry(384, 8, 180, 56);
+    BitBtn14->setGeometry(572, 8, 180, 56);
+    BitBtn15->setGeometry(760, 8, 230, 56);
+    BitBtn2->setGeometry(998, 8, 130, 56);
 
     QMenu* tabelas = menuBar()->addMenu(QStringLiteral("Tabelas"));
     abelas1 = tabelas->menuAction();
@@ -141,6 +144,7 @@ void TForm1::criarBotoesEMenu()
     ContasaPagar1 = tabelas->addAction(QStringLiteral("Contas a Pagar"));
     ContasaReceber1 = tabelas->addAction(QStringLiteral("Contas a Receber"));
     FluxodeCaixa1 = tabelas->addAction(QStringLiteral("Fluxo de Caixa"));
+    ConciliacaodeCartoes1 = tabelas->addAction(QStringLiteral("Conciliação de Cartões"));
     Meses1 = tabelas->addAction(QStringLiteral("Meses"));
     tabelas->addSeparator();
     CopiadeSeguranca1 = tabelas->addAction(QStringLiteral("Cópia de segurança"));
@@ -150,6 +154,7 @@ void TForm1::criarBotoesEMenu()
     ContasaPagar1->setObjectName(QStringLiteral("ContasaPagar1"));
     ContasaReceber1->setObjectName(QStringLiteral("ContasaReceber1"));
     FluxodeCaixa1->setObjectName(QStringLiteral("FluxodeCaixa1"));
+    ConciliacaodeCartoes1->setObjectName(QStringLiteral("ConciliacaodeCartoes1"));
     Meses1->setObjectName(QStringLiteral("Meses1"));
     CopiadeSeguranca1->setObjectName(QStringLiteral("CopiadeSeguranca1"));
     SelecionarCompetncia1->setObjectName(QStringLiteral("SelecionarCompetncia1"));
@@ -159,6 +164,7 @@ void TForm1::criarBotoesEMenu()
     ligarComando(ContasaPagar1, &TForm1::ContasaPagar1Click);
     ligarComando(ContasaReceber1, &TForm1::ContasaReceber1Click);
     ligarComando(FluxodeCaixa1, &TForm1::FluxodeCaixa1Click);
+    ligarComando(ConciliacaodeCartoes1, &TForm1::ConciliacaodeCartoes1Click);
     ligarComando(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
     ligarComando(CopiadeSeguranca1, &TForm1::CopiadeSeguranca1Click);
     connect(Sair1, &QAction::triggered, this, &QWidget::close);
@@ -167,6 +173,7 @@ void TForm1::criarBotoesEMenu()
     connect(BitBtn5, &QPushButton::clicked, ContasaPagar1, &QAction::trigger);
     connect(BitBtn6, &QPushButton::clicked, ContasaReceber1, &QAction::trigger);
     connect(BitBtn14, &QPushButton::clicked, FluxodeCaixa1, &QAction::trigger);
+    connect(BitBtn15, &QPushButton::clicked, ConciliacaodeCartoes1, &QAction::trigger);
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -358,6 +365,12 @@ void TForm1::FluxodeCaixa1Click()
 {
     if (competenciaEscolhida())
         abrirJanela<TFormFluxoCaixa>();
+}
+
+void TForm1::ConciliacaodeCartoes1Click()
+{
+    if (competenciaEscolhida())
+        abrirJanela<TFormConciliacaoCartoes>();
 }
 
 void TForm1::Timer1Timer()

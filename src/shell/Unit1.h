@@ -30,6 +30,7 @@ public:
     QPushButton* BitBtn5 = nullptr;
     QPushButton* BitBtn6 = nullptr;
     QPushButton* BitBtn14 = nullptr;  // "Fluxo de Caixa"
+    QPushButton* BitBtn15 = nullptr;  // "Conciliação de Cartões"
     QPushButton* BitBtn2 = nullptr;
 
     // Menu bar.
@@ -38,6 +39,7 @@ public:
     QAction* ContasaPagar1 = nullptr;
     QAction* ContasaReceber1 = nullptr;
     QAction* FluxodeCaixa1 = nullptr;
+    QAction* ConciliacaodeCartoes1 = nullptr;
     QAction* Meses1 = nullptr;
     QAction* CopiadeSeguranca1 = nullptr;
     QAction* SelecionarCompetncia1 = nullptr;
@@ -111,6 +113,7 @@ private:
     void ContasaPagar1Click();
     void ContasaReceber1Click();
     void FluxodeCaixa1Click();
+    void ConciliacaodeCartoes1Click();
     void CopiadeSeguranca1Click();
     void avisarPassosFaltando();
     bool competenciaEscolhida();

@@ -8,6 +8,7 @@
 #include "ConfiguracaoAdquirente.h"
 #include "DialogoAdquirente.h"
 #include "DialogosGravados.h"
+#include "EscritaExtratoCsv.h"
 #include "ExtratosTeste.h"
 #include "LeituraExtratoTabela.h"
 
@@ -230,10 +231,10 @@ void TesteDialogoAdquirente::planilhaNovaPelaAmostra_data()
     tabulacao.marcaDecimal = QLatin1Char('.');
     tabulacao.formatoData = iso;
     QTest::newRow("CSV com ponto e vírgula, UTF-8")
-        << csv(celulasDaAmostra(QLatin1Char(','), QStringLiteral("dd/MM/yyyy")), QLatin1Char(';'), CodificacaoTexto::Utf8)
+        << arquivoCsv(celulasDaAmostra(QLatin1Char(','), QStringLiteral("dd/MM/yyyy")), QLatin1Char(';'), CodificacaoTexto::Utf8)
         << QStringList{"SpinLinhasIgnoradas=1"} << QStringLiteral("Coluna 4: 1.234,56") << layoutDaAmostra();
     QTest::newRow("CSV com tabulação, Windows-1252, ponto decimal")
-        << csv(celulasDaAmostra(QLatin1Char('.'), iso), QLatin1Char('\t'), CodificacaoTexto::Windows1252)
+        << arquivoCsv(celulasDaAmostra(QLatin1Char('.'), iso), QLatin1Char('\t'), CodificacaoTexto::Windows1252)
         << QStringList{"ComboSeparador=Tabulação", "ComboCodificacao=Windows-1252", "ComboMarcaDecimal=Ponto",
                        "ComboFormatoData=" + iso, "SpinLinhasIgnoradas=1"}
         << QStringLiteral("Coluna 4: 1234.56") << tabulacao;
@@ -440,7 +441,7 @@ void TesteDialogoAdquirente::amostraRecusada_data()
 
     const QList<QStringList> celulas = celulasDaAmostra(QLatin1Char(','), QStringLiteral("dd/MM/yyyy"));
     QTest::newRow("Windows-1252 lido como UTF-8")
-        << csv(celulas, QLatin1Char(';'), CodificacaoTexto::Windows1252)
+        << arquivoCsv(celulas, QLatin1Char(';'), CodificacaoTexto::Windows1252)
         << QStringLiteral("Linha 1: há bytes que não são texto UTF-8; confira a codificação do layout (talvez seja Windows-1252).")
         << QStringList{"ComboCodificacao=Windows-1252"};
     QTest::newRow("aspas que não se fecham")

@@ -351,6 +351,8 @@ const QHash<QString, Esperado> DepoisDoLogin = {
     {QStringLiteral("BitBtn6"), {{QStringLiteral("FormCtaReceber"), QStringLiteral("PainelAguarde")}, true}},
     {QStringLiteral("FluxodeCaixa1"), {{QStringLiteral("FormFluxoCaixa")}}},
     {QStringLiteral("BitBtn14"), {{QStringLiteral("FormFluxoCaixa")}}},
+    {QStringLiteral("ConciliacaodeCartoes1"), {{QStringLiteral("FormConciliacaoCartoes")}}},
+    {QStringLiteral("BitBtn15"), {{QStringLiteral("FormConciliacaoCartoes")}}},
     {QStringLiteral("SelecionarCompetncia1"), {{QStringLiteral("PainelCompetencia")}}},
     {QStringLiteral("Histricodecancelamentosdequitaes1"), {{QStringLiteral("PainelLOG")}}},
     {QStringLiteral("abelas1"), {{QStringLiteral("Tabelas")}}},
