@@ -74,7 +74,7 @@ clicar "$principal" 140 212
 esperar "Competência $competencia"
 
 # A new expense in the chart of accounts: Insert starts it in "Tipo de Despesa", Enter moves on.
-clicar "$principal" 113 58
+clicar "$principal" 98 58
 esperar "Plano de Contas"
 teclar Insert
 for campo in "Teste" "Despesa do teste" "123,45" "7"; do
@@ -86,7 +86,7 @@ sair "Plano de Contas"
 sleep 1
 
 # The payables: generate the month, settle the first one, add one by hand, print to PDF, step.
-clicar "$principal" 331 58
+clicar "$principal" 286 58
 esperar "Contas a Pagar"
 pagar=$(janela "Contas a Pagar")
 clicar "$pagar" 363 25
@@ -112,7 +112,7 @@ sair "Contas a Pagar"
 sleep 1
 
 # The receivables of the month stepped to: filter by the first row's payment form, export.
-clicar "$principal" 549 58
+clicar "$principal" 474 58
 esperar "Contas a Receber"
 receber=$(janela "Contas a Receber")
 clicar "$receber" 400 110
@@ -127,7 +127,7 @@ sair "Contas a Receber"
 sleep 1
 
 # Everything closed: the program ends.
-clicar "$principal" 945 58
+clicar "$principal" 1063 58
 for _ in $(seq 50); do kill -0 "$programa" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$programa" 2>/dev/null && falha "o programa não terminou"
 programa=""
