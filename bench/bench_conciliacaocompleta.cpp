@@ -57,7 +57,8 @@ const Forma& formaDaVenda(int venda)
     return Formas[0];
 }
 
-// A year of card sales, one order each, through one prepared insert per table in one transaction.
+// A year of card sales, one order each: the payments through one prepared insert, then their
+// orders from them on the server, in one transaction.
 // The sales before December were settled by the card pass: an installment sale has one row per
 // installment, each with the sale's gross, its number, and the date and net the pass gave it.
 // December's sales still have their single row as the station wrote it.
@@ -69,18 +70,17 @@ void preencher(ConexaoFirebird& conexao)
     for (const Forma& f : Formas)
         forma.executar({f.codigo, QLatin1String(f.nome), f.termos.dias, f.termos.quantidadeParcelas, QVariant::fromValue(f.termos.taxa),
                         f.termos.liquidacaoAutomatica});
-    ComandoFirebird pedido = t.preparar(QStringLiteral(
-        "insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR) values ('01', ?, ?, ?, 'Pedido', 'Rita')"));
     ComandoFirebird pagamento = t.preparar(QStringLiteral(
         "insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, CODPAGPED, DATAVENC, NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1)"
         " values ('01', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int codigo = 0;
-    for (int venda = 1; codigo < Pagamentos; ++venda) {
+    int venda = 0;
+    while (codigo < Pagamentos) {
+        ++venda;
         const Forma& f = formaDaVenda(venda);
         const QString nome = QLatin1String(f.nome);
         const QDate dia = InicioDasVendas.addDays((venda - 1) % 365);
         const QVariant bruto = QVariant::fromValue(Dinheiro::deCentavos(1000 + (venda * 7919LL) % 300000));
-        pedido.executar({venda, dia, QStringLiteral("Cliente %1").arg(venda)});
         if (dia >= InicioDoPasseAberto) {
             pagamento.executar({venda, nome, bruto, ++codigo, dia, QVariant(), QVariant(), QVariant(), QVariant()});
             continue;
@@ -93,6 +93,13 @@ void preencher(ConexaoFirebird& conexao)
                                 QVariant::fromValue(r.valor), competenciaDaData(r.data)});
         }
     }
+    // In blocks short enough for the limit on a call.
+    constexpr int Bloco = 50000;
+    for (int primeiro = 1; primeiro <= venda; primeiro += Bloco)
+        t.executar(QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR)"
+                                  " select ESTACAO, NPEDIDO, min(DATAVENC), 'Cliente ' || NPEDIDO, 'Pedido', 'Rita' from PAGPEDID"
+                                  " where ESTACAO = '01' and NPEDIDO between ? and ? group by ESTACAO, NPEDIDO"),
+                   {primeiro, primeiro + Bloco - 1});
     t.commit();
 }
 
@@ -148,15 +155,16 @@ QByteArray lerDoDisco(const QString& caminho)
     return arquivo.readAll();
 }
 
-// The steps of the whole path, wall time of each round.
+// The steps of the whole path, the time of each round.
 struct Etapas
 {
     QList<Tempo> leitura, impressao, importacao, parcelas, conciliacao;
 };
 
-double medianaParede(const QList<Tempo>& tempos)
+QString texto(const QList<Tempo>& tempos)
 {
-    return mediana(tempos).parede;
+    const Tempo t = mediana(tempos);
+    return QStringLiteral("%1 ms (cpu %2)").arg(t.parede, 0, 'f', 1).arg(t.cpu, 0, 'f', 1);
 }
 
 struct Medida
@@ -212,9 +220,9 @@ Medida medir(ConexaoFirebird& conexao, const Extrato& extrato, const QString& ca
     std::printf("   caminho inteiro %8.1f ms (cpu %8.1f)   piso %7.1f ms (cpu %7.1f)   razão %5.2f   %6.1f µs por linha\n",
                 m.tempos.medido.parede, m.tempos.medido.cpu, m.tempos.piso.parede, m.tempos.piso.cpu,
                 m.tempos.medido.parede / m.tempos.piso.parede, m.tempos.medido.parede * 1e3 / m.linhas);
-    std::printf("   leitura %.1f ms, impressão %.1f ms, importação %.1f ms, parcelas do período %.1f ms, conciliação %.1f ms\n",
-                medianaParede(m.etapas.leitura), medianaParede(m.etapas.impressao), medianaParede(m.etapas.importacao),
-                medianaParede(m.etapas.parcelas), medianaParede(m.etapas.conciliacao));
+    std::printf("   leitura %s, impressão %s, importação %s, parcelas do período %s, conciliação %s\n", qPrintable(texto(m.etapas.leitura)),
+                qPrintable(texto(m.etapas.impressao)), qPrintable(texto(m.etapas.importacao)), qPrintable(texto(m.etapas.parcelas)),
+                qPrintable(texto(m.etapas.conciliacao)));
     return m;
 }
 
