@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -80,6 +81,60 @@ bool chaveRepetida(const ErroBanco& erro)
     return erro.codigo() == isc_unique_key_violation || erro.codigo() == isc_no_dup;
 }
 
+// The lines go to the server this many to a statement: each call has a fixed cost (the driver's
+// message, the watch over the call) above that of storing a line, and one call per line made a
+// large file's import several times slower.
+constexpr int LinhasPorComando = 20;
+
+const QString ColunasDaLinha = QStringLiteral(
+    "CODEXTRATO, NUMLINHA, TIPO, BANDEIRA, DATAVENDA, DATAPREVISTA, DATAPAGAMENTO, VALORBRUTO, VALORLIQUIDO, TAXA, PARCELA, TOTALPARCELAS,"
+    " AUTORIZACAO, NSU");
+
+// A block storing `quantas` lines of one file: its parameters are the file's key, then each line's
+// values in the order of ColunasDaLinha (acrescentarParametros).
+QString insercaoDeLinhas(int quantas)
+{
+    QString parametros = QStringLiteral("c integer = ?");
+    QString insercoes;
+    for (int i = 0; i < quantas; ++i) {
+        parametros += QStringLiteral(", n%1 integer = ?, t%1 varchar(12) = ?, b%1 varchar(20) = ?, dv%1 date = ?, dp%1 date = ?,"
+                                     " dg%1 date = ?, vb%1 numeric(15,2) = ?, vl%1 numeric(15,2) = ?, tx%1 numeric(15,2) = ?,"
+                                     " p%1 integer = ?, tp%1 integer = ?, a%1 varchar(30) = ?, s%1 varchar(30) = ?")
+                          .arg(i);
+        insercoes += QStringLiteral(" insert into LINHASEXTRATOCARTAO (%1) values (:c, :n%2, :t%2, :b%2, :dv%2, :dp%2, :dg%2, :vb%2, :vl%2,"
+                                    " :tx%2, :p%2, :tp%2, :a%2, :s%2);")
+                         .arg(ColunasDaLinha)
+                         .arg(i);
+    }
+    return QStringLiteral("execute block (%1) as begin%2 end").arg(parametros, insercoes);
+}
+
+void acrescentarParametros(QList<QVariant>& parametros, const LinhaExtrato& l)
+{
+    parametros << l.numeroLinha << nomeDoTipo(l.tipo) << l.bandeira << dataOuNula(l.dataVenda) << dataOuNula(l.dataPrevista)
+               << dataOuNula(l.dataPagamento) << QVariant::fromValue(l.valorBruto) << QVariant::fromValue(l.valorLiquido)
+               << QVariant::fromValue(l.taxa) << l.parcela << l.totalParcelas << l.autorizacao << l.nsu;
+}
+
+// Stores the lines in blocks of LinhasPorComando, the last block as long as what remains.
+void inserirLinhas(TransacaoFirebird& t, int chave, const QList<LinhaExtrato>& linhas)
+{
+    std::optional<ComandoFirebird> blocoCheio;
+    for (qsizetype inicio = 0; inicio < linhas.size(); inicio += LinhasPorComando) {
+        const int quantas = static_cast<int>(std::min<qsizetype>(LinhasPorComando, linhas.size() - inicio));
+        QList<QVariant> parametros{chave};
+        for (int i = 0; i < quantas; ++i)
+            acrescentarParametros(parametros, linhas.at(inicio + i));
+        if (quantas < LinhasPorComando) {
+            t.preparar(insercaoDeLinhas(quantas)).executar(parametros);
+            continue;
+        }
+        if (!blocoCheio)
+            blocoCheio.emplace(t.preparar(insercaoDeLinhas(LinhasPorComando)));
+        blocoCheio->executar(parametros);
+    }
+}
+
 } // namespace
 
 int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const AutorImportacao& autor)
@@ -116,13 +171,7 @@ int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const 
         }
     }
 
-    ComandoFirebird inserir = t.preparar(QStringLiteral(
-        "insert into LINHASEXTRATOCARTAO (CODEXTRATO, NUMLINHA, TIPO, BANDEIRA, DATAVENDA, DATAPREVISTA, DATAPAGAMENTO,"
-        " VALORBRUTO, VALORLIQUIDO, TAXA, PARCELA, TOTALPARCELAS, AUTORIZACAO, NSU) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const LinhaExtrato& l : extrato.linhas)
-        inserir.executar({chave, l.numeroLinha, nomeDoTipo(l.tipo), l.bandeira, dataOuNula(l.dataVenda), dataOuNula(l.dataPrevista),
-                          dataOuNula(l.dataPagamento), QVariant::fromValue(l.valorBruto), QVariant::fromValue(l.valorLiquido),
-                          QVariant::fromValue(l.taxa), l.parcela, l.totalParcelas, l.autorizacao, l.nsu});
+    inserirLinhas(t, chave, extrato.linhas);
     t.commit();
     return chave;
 }
