@@ -101,6 +101,12 @@ void preencher(ConexaoFirebird& conexao)
                                   " where ESTACAO = '01' and NPEDIDO between ? and ? group by ESTACAO, NPEDIDO"),
                    {primeiro, primeiro + Bloco - 1});
     t.commit();
+    // The indexes' statistics as a database has them whose indexes were made over its rows (by
+    // the set-up tool's upgrade) or that was restored from a backup: these were made empty.
+    TransacaoFirebird estatisticas(conexao);
+    for (const auto& l : estatisticas.consultar(QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME = 'PAGPEDID'")).linhas)
+        estatisticas.executar(QStringLiteral("set statistics index ") + l.at(0).toString());
+    estatisticas.commit();
 }
 
 struct Extrato

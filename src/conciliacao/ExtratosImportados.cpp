@@ -86,12 +86,12 @@ bool chaveRepetida(const ErroBanco& erro)
 // large file's import several times slower.
 constexpr int LinhasPorComando = 20;
 
-const QString ColunasDaLinha = QStringLiteral(
+const QString ColunasGravadas = QStringLiteral(
     "CODEXTRATO, NUMLINHA, TIPO, BANDEIRA, DATAVENDA, DATAPREVISTA, DATAPAGAMENTO, VALORBRUTO, VALORLIQUIDO, TAXA, PARCELA, TOTALPARCELAS,"
     " AUTORIZACAO, NSU");
 
 // A block storing `quantas` lines of one file: its parameters are the file's key, then each line's
-// values in the order of ColunasDaLinha (acrescentarParametros).
+// values in the order of ColunasGravadas (acrescentarParametros).
 QString insercaoDeLinhas(int quantas)
 {
     QString parametros = QStringLiteral("c integer = ?");
@@ -103,7 +103,7 @@ QString insercaoDeLinhas(int quantas)
                           .arg(i);
         insercoes += QStringLiteral(" insert into LINHASEXTRATOCARTAO (%1) values (:c, :n%2, :t%2, :b%2, :dv%2, :dp%2, :dg%2, :vb%2, :vl%2,"
                                     " :tx%2, :p%2, :tp%2, :a%2, :s%2);")
-                         .arg(ColunasDaLinha)
+                         .arg(ColunasGravadas)
                          .arg(i);
     }
     return QStringLiteral("execute block (%1) as begin%2 end").arg(parametros, insercoes);
@@ -178,10 +178,10 @@ int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const 
 
 namespace {
 
-const QString ColunasDaLinha = QStringLiteral("L.NUMLINHA, L.TIPO, L.BANDEIRA, L.DATAVENDA, L.DATAPREVISTA, L.DATAPAGAMENTO, L.VALORBRUTO,"
+const QString ColunasLidas = QStringLiteral("L.NUMLINHA, L.TIPO, L.BANDEIRA, L.DATAVENDA, L.DATAPREVISTA, L.DATAPAGAMENTO, L.VALORBRUTO,"
                                               " L.VALORLIQUIDO, L.TAXA, L.PARCELA, L.TOTALPARCELAS, L.AUTORIZACAO, L.NSU");
 
-// A line as ColunasDaLinha read it, from column `primeira` on.
+// A line as ColunasLidas read it, from column `primeira` on.
 LinhaExtrato linhaLida(const QList<QVariant>& v, int primeira)
 {
     const auto coluna = [&](int i) -> const QVariant& { return v.at(primeira + i); };
@@ -208,7 +208,7 @@ QList<LinhaExtrato> linhasImportadas(ConexaoFirebird& conexao, int codExtrato)
 {
     QList<LinhaExtrato> linhas;
     for (const auto& v : conexao
-                             .consultar(QStringLiteral("select ") + ColunasDaLinha +
+                             .consultar(QStringLiteral("select ") + ColunasLidas +
                                             QStringLiteral(" from LINHASEXTRATOCARTAO L where L.CODEXTRATO = ? order by L.NUMLINHA"),
                                         {codExtrato})
                              .linhas)
@@ -220,7 +220,7 @@ ExtratosDoPeriodo extratosDoPeriodo(ConexaoFirebird& conexao, const QDate& de, c
 {
     // The date is the expression of the lines' date index, so the index serves it.
     const auto r = conexao.consultar(
-        QStringLiteral("select E.ADQUIRENTE, A.TOLERANCIA, A.DIASCARENCIA, E.CODEXTRATO, E.ARQUIVO, ") + ColunasDaLinha +
+        QStringLiteral("select E.ADQUIRENTE, A.TOLERANCIA, A.DIASCARENCIA, E.CODEXTRATO, E.ARQUIVO, ") + ColunasLidas +
             QStringLiteral(" from LINHASEXTRATOCARTAO L join EXTRATOSCARTAO E on E.CODEXTRATO = L.CODEXTRATO"
                            " left join ADQUIRENTESCARTAO A on A.NOME = E.ADQUIRENTE"
                            " where coalesce(L.DATAPAGAMENTO, L.DATAPREVISTA, L.DATAVENDA) between ? and ?"

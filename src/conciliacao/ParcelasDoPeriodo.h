@@ -41,5 +41,6 @@ struct ParcelasDoPeriodo
 // not settled yet gives what the pass will write for it. Both are placed by the pass's own rule
 // (liquidacaoDoCartao), so the installments expected for a period are the same before and after
 // the pass runs over it. Forms not settled automatically give nothing, as they give the pass
-// nothing. Sales up to two years before de are looked at. The confirmations come in the same query.
+// nothing. Only the rows that can hold an installment of the period are read (the forms are read
+// first, for their days and plans); the confirmations come in the same query.
 ParcelasDoPeriodo parcelasDoPeriodo(ConexaoFirebird& conexao, const QDate& de, const QDate& ate);

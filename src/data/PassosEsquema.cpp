@@ -124,14 +124,21 @@ QList<PassoEsquema> criarPassos()
                           " TOLERANCIA integer not null,"
                           " DIASCARENCIA integer not null)")}},
          {}},
-        // The reconciliation of a month reads the lines about its days out of every file imported.
-        {6, QStringLiteral("Índice das linhas dos extratos por data"),
+        // The reconciliation of a month reads the lines about its days out of every file imported,
+        // and the card payments not settled yet over the longest plan before it: both by date.
+        {6, QStringLiteral("Índices da conciliação de cartões"),
          QStringLiteral("Cria em LINHASEXTRATOCARTAO o índice da data de cada linha (a do pagamento, senão a prevista, "
-                        "senão a da venda)."),
-         QStringLiteral("A conciliação de cartões lê as linhas de todos os extratos já importados para montar cada mês."),
+                        "senão a da venda) e em PAGPEDID o índice da parcela com a data de venda e o da data de venda "
+                        "dos pagamentos ainda não liquidados."),
+         QStringLiteral("A conciliação de cartões lê as linhas de todos os extratos já importados e todos os pagamentos "
+                        "de mais de um ano para montar cada mês."),
          {{QStringLiteral("LINHASEXTRATOCARTAO_DATA"),
            QStringLiteral("create index LINHASEXTRATOCARTAO_DATA on LINHASEXTRATOCARTAO"
-                          " computed by (coalesce(DATAPAGAMENTO, DATAPREVISTA, DATAVENDA))")}},
+                          " computed by (coalesce(DATAPAGAMENTO, DATAPREVISTA, DATAVENDA))")},
+          {QStringLiteral("PAGPEDID_PARCELA_DATAVENC"),
+           QStringLiteral("create index PAGPEDID_PARCELA_DATAVENC on PAGPEDID (NUMPARCELAS, DATAVENC)")},
+          {QStringLiteral("PAGPEDID_ABERTOS_DATAVENC"),
+           QStringLiteral("create index PAGPEDID_ABERTOS_DATAVENC on PAGPEDID computed by (iif(VALORPAGO > 0, null, DATAVENC))")}},
          {}},
     };
 }

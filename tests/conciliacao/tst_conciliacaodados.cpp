@@ -154,6 +154,7 @@ private slots:
     void esperadasIguaisAntesEDepoisDoPasse();
     void confirmarEDesfazerRestauramCadaPagamento();
     void baixaManualEntreALeituraEAConfirmacao();
+    void duasEstacoesConfirmamAoMesmoTempo();
 };
 
 void TesteConciliacaoDados::importarUmaVez_data()
@@ -415,6 +416,61 @@ void TesteConciliacaoDados::baixaManualEntreALeituraEAConfirmacao()
     QCOMPARE(desfeito.recusados.size(), 1);
     QCOMPARE(desfeito.recusados.at(0).codPagPed, outra);
     QCOMPARE(c->consultar(QStringLiteral("select CODPAGPED from CONCILIACOESCARTAO")).linhas.at(0).at(0).toInt(), outra);
+}
+
+// Two stations confirm the same reading through the server at the same moment, round after round:
+// each row is written and linked once, by one of them; the other is told, and nothing is lost.
+void TesteConciliacaoDados::duasEstacoesConfirmamAoMesmoTempo()
+{
+    EXIGIR_SERVIDOR_TESTE();
+    ServidorTeste::recriarBancoPrincipal();
+    const quint32 semente = sementeImpressa();
+    QRandomGenerator sorte(semente);
+    auto c = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
+    for (const QString& comando : vendasSorteadas(semente, 80))
+        c->executar(comando);
+    const QDate de(2010, 3, 1), ate(2010, 8, 31);
+    const QList<LinhaExtrato> extrato = extratoDaAdquirente(parcelasDoPeriodo(*c, de, ate).parcelas, sorte);
+    importarExtrato(*c, {QStringLiteral("Cielo"), QStringLiteral("e.csv"), impressaoDoArquivo("e"), extrato}, {QStringLiteral("RITA"), QString()});
+    const QStringList antes = pagamentos(*c);
+    for (int rodada = 1; rodada <= 3; ++rodada) {
+        const ParcelasDoPeriodo esperadas = parcelasDoPeriodo(*c, de, ate);
+        const ExtratosDoPeriodo periodo = extratosDoPeriodo(*c, de, ate);
+        const ResultadoConciliacao resultado = conciliarAdquirentes(esperadas.parcelas, periodo.adquirentes, Hoje).resultado;
+        QHash<int, Dinheiro> aGravar;
+        for (qsizetype i = 0; i < resultado.parcelas.size(); ++i)
+            if (resultado.parcelas.at(i).gravar && esperadas.parcelas.at(i).codPagPed != 0)
+                aGravar.insert(esperadas.parcelas.at(i).codPagPed, resultado.parcelas.at(i).liquidoReal);
+        QVERIFY(aGravar.size() > 3);
+
+        QSemaphore largada;
+        QList<ResultadoGravacao> gravacoes(2);
+        QList<QThread*> estacoes;
+        for (int e = 0; e < 2; ++e) {
+            estacoes << QThread::create([&, e] {
+                auto estacao = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
+                largada.release();
+                largada.acquire(2);
+                largada.release(2);
+                gravacoes[e] = confirmarConciliacao(*estacao, esperadas, resultado, periodo.origens, QStringLiteral("ESTACAO%1").arg(e));
+            });
+            estacoes.last()->start();
+        }
+        for (QThread* t : estacoes) {
+            QVERIFY(t->wait(120000));
+            delete t;
+        }
+        QCOMPARE(gravacoes.at(0).gravados + gravacoes.at(1).gravados, aGravar.size());
+        QCOMPARE(gravacoes.at(0).recusados.size() + gravacoes.at(1).recusados.size(), aGravar.size());
+        const ParcelasDoPeriodo depois = parcelasDoPeriodo(*c, de, ate);
+        QCOMPARE(depois.ligados.size(), aGravar.size());
+        for (auto i = aGravar.constBegin(); i != aGravar.constEnd(); ++i) {
+            QVERIFY(depois.ligados.contains(i.key()));
+            QCOMPARE(depois.lidos.value(i.key()).valorPago.value<Dinheiro>(), i.value());
+        }
+        QCOMPARE(desfazerConciliacao(*c, depois.ligados).gravados, aGravar.size());
+        QCOMPARE(pagamentos(*c), antes);
+    }
 }
 
 QTEST_MAIN(TesteConciliacaoDados)
