@@ -31,7 +31,10 @@ std::vector<int> IndiceValorData::procurar(qint64 minimo, qint64 maximo, qint64 
     };
     auto e = inicioDe(entradas_.begin(), minimo);
     while (e != entradas_.end() && e->centavos <= maximo) {
-        if (e->dia <= ultimoDia) {
+        if (e->dia < primeiroDia) {
+            // The amount searched has nothing in the window: this is the next amount's first row.
+            e = inicioDe(e, e->centavos);
+        } else if (e->dia <= ultimoDia) {
             posicoes.push_back(e->posicao);
             ++e;
         } else if (e->centavos == std::numeric_limits<qint64>::max()) {
