@@ -1,10 +1,10 @@
 #include "ConciliacaoBancaria.h"
+#include "SementesTeste.h"
 
 #include <QHash>
-#include <QRandomGenerator>
 #include <QTest>
 
-#include <algorithm>
+#include <cstdlib>
 
 Q_DECLARE_METATYPE(ToleranciaBancaria)
 
@@ -133,13 +133,6 @@ QStringList pares(const QList<LancamentoBancario>& lancamentos, const QList<Corr
     return pares;
 }
 
-template<typename T>
-QList<T> embaralhada(QList<T> lista, QRandomGenerator& sorte)
-{
-    std::shuffle(lista.begin(), lista.end(), sorte);
-    return lista;
-}
-
 // A row as a match names it: kind, code or acquirer, date and amount.
 QString chaveDaLinha(TipoCorrespondencia tipo, int codigo, const QString& adquirente, const QDate& data, Dinheiro valor)
 {
@@ -198,11 +191,10 @@ private slots:
     void casos_data();
     void casos();
     void textos();
-    void sementes_data();
     void ordemNaoImporta();
-    void ordemNaoImporta_data() { sementes_data(); }
+    void ordemNaoImporta_data() { sementes(); }
     void paresDentroDasRegras();
-    void paresDentroDasRegras_data() { sementes_data(); }
+    void paresDentroDasRegras_data() { sementes(); }
 };
 
 void TesteConciliacaoBancaria::casos_data()
@@ -295,17 +287,6 @@ void TesteConciliacaoBancaria::textos()
     QCOMPARE(textoDaCorrespondencia(TipoCorrespondencia::ContaPaga), QStringLiteral("Conta a pagar quitada"));
     QCOMPARE(textoDaCorrespondencia(TipoCorrespondencia::DepositoAdquirente), QStringLiteral("Depósito da adquirente"));
     QCOMPARE(textoDaCorrespondencia(TipoCorrespondencia::RecebimentoManual), QStringLiteral("Recebimento manual"));
-}
-
-void TesteConciliacaoBancaria::sementes_data()
-{
-    QTest::addColumn<quint32>("semente");
-    for (quint32 semente : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
-        QTest::addRow("semente %u", semente) << semente;
-    // A new one each run, printed so that a failure can be run again.
-    const quint32 semente = QRandomGenerator::global()->generate();
-    qInfo("semente desta execução: %u", semente);
-    QTest::addRow("semente %u (desta execução)", semente) << semente;
 }
 
 void TesteConciliacaoBancaria::ordemNaoImporta()
