@@ -125,7 +125,14 @@ public:
         return raiz;
     }
 
-    int ultimaLinha() const { return linhaEm(texto_.endsWith(QLatin1Char('\n')) ? texto_.size() - 1 : texto_.size()); }
+    // The line of the file's last character that is not blank.
+    int ultimaLinha() const
+    {
+        qsizetype fim = texto_.size();
+        while (fim > 1 && texto_.at(fim - 1).isSpace())
+            --fim;
+        return linhaEm(fim - 1);
+    }
 
 private:
     struct Marca
