@@ -24,8 +24,7 @@ QString decodificar(QByteArray conteudo)
         conteudo.remove(0, MarcaUtf8.size());
     QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8(conteudo);
-    const bool soAscii = texto.size() == conteudo.size();
-    if (utf8.hasError() || soAscii)
+    if (utf8.hasError())
         texto = deWin1252(conteudo);
     return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
@@ -157,27 +156,27 @@ private:
         throw ErroExtrato(ultimaLinha(), QStringLiteral("o arquivo acaba no meio de uma marca: está incompleto."));
     }
 
-    // The next tag from pos_ on, skipping comments, <?...?> and <!...>; false at the end.
+    // The next tag from pos_ on, skipping comments, <?xml ...?> and <!DOCTYPE ...>; false at the end.
     bool proxima(Marca& marca)
     {
         static const QRegularExpression tag(QStringLiteral("\\G<(/?)([A-Z][A-Z0-9._]*)\\s*(/?)>"));
         static const QRegularExpression tagCortada(QStringLiteral("\\G</?[A-Z][A-Z0-9._]*\\s*/?$"));
+        static const QRegularExpression comentarioOuDeclaracao(QStringLiteral("\\G<(?:(!--)|(![A-Za-z])|(\\?[A-Za-z]))"));
         for (;;) {
             const qsizetype menor = texto_.indexOf(QLatin1Char('<'), pos_);
             if (menor < 0)
                 return false;
-            const QStringView resto = QStringView(texto_).sliced(menor);
-            for (const auto& [abre, fecha] : {std::pair{"<!--", "-->"}, std::pair{"<?", "?>"}, std::pair{"<!", ">"}}) {
-                if (!resto.startsWith(QLatin1String(abre)))
-                    continue;
-                const qsizetype fim = texto_.indexOf(QLatin1String(fecha), menor + qstrlen(abre));
+            const QRegularExpressionMatch especial = comentarioOuDeclaracao.match(texto_, menor);
+            if (especial.hasMatch()) {
+                const QString fecha = especial.hasCaptured(1)   ? QStringLiteral("-->")
+                                      : especial.hasCaptured(2) ? QStringLiteral(">")
+                                                                : QStringLiteral("?>");
+                const qsizetype fim = texto_.indexOf(fecha, especial.capturedEnd());
                 if (fim < 0)
                     cortado();
-                pos_ = fim + qstrlen(fecha);
-                break;
-            }
-            if (pos_ > menor)
+                pos_ = fim + fecha.size();
                 continue;
+            }
             const QRegularExpressionMatch m = tag.match(texto_, menor);
             if (m.hasMatch()) {
                 marca = {menor, m.capturedEnd(), m.captured(2), !m.captured(1).isEmpty(), !m.captured(3).isEmpty()};

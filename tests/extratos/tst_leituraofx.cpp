@@ -86,9 +86,21 @@ QString trn(const QString& tipo, const QString& data, const QString& valor, cons
     return "<STMTTRN><TRNTYPE>" + tipo + "<DTPOSTED>" + data + "<TRNAMT>" + valor + "<FITID>" + fitid + resto + "</STMTTRN>";
 }
 
+// A file of one account and these transactions, its balance zero.
+QString umaConta(const QString& lancamentos)
+{
+    return ofx(banco(resposta(extrato("<BANKID>0341<BRANCHID>1234<ACCTID>56789-0", lancamentos, saldo("0.00")))));
+}
+
 QString um(const QString& data, const QString& valor, const QString& fitid, const QString& resto = {})
 {
-    return ofx(banco(resposta(extrato("<BANKID>0341<BRANCHID>1234<ACCTID>56789-0", trn("OTHER", data, valor, fitid, resto), saldo("0.00")))));
+    return umaConta(trn("OTHER", data, valor, fitid, resto));
+}
+
+// An OFX 1.x file in Windows-1252, a tag a line.
+QByteArray sgml(const QString& corpo)
+{
+    return emBytes(cabecalhoSgml("USASCII", "1252") + emLinhas(corpo), Bytes::Win1252);
 }
 
 const QString ContaComum = QStringLiteral("conta 0341|1234|56789-0|BRL|2025-03-01|2025-03-31|0,00|2025-03-31");
@@ -235,18 +247,18 @@ void TesteLeituraOfx::casos()
                    Bytes::Utf8)
         << QStringList{ContaComum, "  E1|2025-03-10|-5,00|OTHER||Farm&cia <24h>|Ref \"X\" AB D'O"} << DatasLidas::ComoEscritas << QString();
     QTest::newRow("entidades e & solto no 1.x")
-        << emBytes(sgml1252 + emLinhas(um("20250310", "-5.00", "E1", "<NAME>Farm&amp;cia &lt;24h&gt;<MEMO>M&M Doces & Cia &nbsp;")), Bytes::Win1252)
+        << sgml(um("20250310", "-5.00", "E1", "<NAME>Farm&amp;cia &lt;24h&gt;<MEMO>M&M Doces & Cia &nbsp;"))
         << QStringList{ContaComum, "  E1|2025-03-10|-5,00|OTHER||Farm&cia <24h>|M&M Doces & Cia &nbsp;"} << DatasLidas::ComoEscritas << QString();
 
     QTest::newRow("valores com vírgula, ponto, sinal e brancos")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato(
+        << sgml(ofx(banco(resposta(extrato(
                "<BANKID>0341<BRANCHID>1234<ACCTID>56789-0",
                trn("DEBIT", "20250301", "-1.234,56", "V1") + trn("CREDIT", "20250301", "1234.56", "V2")
                    + trn("DEBIT", "20250301", "-12,5", "V3") + trn("CREDIT", "20250301", "+50.00", "V4")
                    + trn("DEBIT", "20250301", "  -7.10  ", "V5") + trn("DEBIT", "20250301", "- 3,00", "V6")
                    + trn("CREDIT", "20250301", "1,234.56", "V7") + trn("CREDIT", "20250301", "12.500", "V8")
                    + trn("CREDIT", "20250301", "1.000", "V9") + trn("CREDIT", "20250301", ",99", "V10"),
-               saldo("-1.234,56")))))), Bytes::Win1252)
+               saldo("-1.234,56"))))))
         << QStringList{"conta 0341|1234|56789-0|BRL|2025-03-01|2025-03-31|-1.234,56|2025-03-31",
                        "  V1|2025-03-01|-1.234,56|DEBIT|||", "  V2|2025-03-01|1.234,56|CREDIT|||",
                        "  V3|2025-03-01|-12,50|DEBIT|||", "  V4|2025-03-01|50,00|CREDIT|||",
@@ -255,19 +267,16 @@ void TesteLeituraOfx::casos()
                        "  V9|2025-03-01|1,00|CREDIT|||", "  V10|2025-03-01|0,99|CREDIT|||"}
         << DatasLidas::ComoEscritas << QString();
     QTest::newRow("milhares agrupados sem decimais")
-        << emBytes(sgml1252 + emLinhas(um("20250301", "1.234.567", "M1")), Bytes::Win1252)
+        << sgml(um("20250301", "1.234.567", "M1"))
         << QStringList{ContaComum, "  M1|2025-03-01|1.234.567,00|OTHER|||"} << DatasLidas::ComoEscritas
         << "ofxparse não lê um valor com dois pontos de milhar (\"1.234.567\")";
 
     QTest::newRow("moeda BRC, saldo vazio, sem agência")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato("<BANKID>0001<ACCTID>998877-1",
-                                                                  trn("DEBIT", "20250302", "-1.00", "B1"),
-                                                                  saldo(""), "BRC"))))), Bytes::Win1252)
+        << sgml(ofx(banco(resposta(extrato("<BANKID>0001<ACCTID>998877-1", trn("DEBIT", "20250302", "-1.00", "B1"), saldo(""), "BRC")))))
         << QStringList{"conta 0001||998877-1|BRL|2025-03-01|2025-03-31|-|2025-03-31", "  B1|2025-03-02|-1,00|DEBIT|||"}
         << DatasLidas::ComoEscritas << "ofxparse recusa o arquivo inteiro por um <BALAMT> vazio";
     QTest::newRow("sem saldo")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato("<BANKID>0001<BRANCHID>0042<ACCTID>998877-1",
-                                                                  trn("DEBIT", "20250302", "-1.00", "B1"), ""))))), Bytes::Win1252)
+        << sgml(ofx(banco(resposta(extrato("<BANKID>0001<BRANCHID>0042<ACCTID>998877-1", trn("DEBIT", "20250302", "-1.00", "B1"), "")))))
         << QStringList{"conta 0001|0042|998877-1|BRL|2025-03-01|2025-03-31|-|", "  B1|2025-03-02|-1,00|DEBIT|||"}
         << DatasLidas::ComoEscritas << QString();
 
@@ -275,7 +284,7 @@ void TesteLeituraOfx::casos()
     const QString contaB = extrato("<BANKID>0237<BRANCHID>0099<ACCTID>222-2",
                                    trn("CREDIT", "20250303", "2.00", "X1") + trn("DEBIT", "20250304", "-3.00", "X2"), saldo("20.00"));
     QTest::newRow("duas contas em duas respostas")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(contaA) + resposta(contaB)))), Bytes::Win1252)
+        << sgml(ofx(banco(resposta(contaA) + resposta(contaB))))
         << QStringList{"conta 0001|0042|111-1|BRL|2025-03-01|2025-03-31|10,00|2025-03-31", "  X1|2025-03-02|-1,00|DEBIT|||",
                        "conta 0237|0099|222-2|BRL|2025-03-01|2025-03-31|20,00|2025-03-31", "  X1|2025-03-03|2,00|CREDIT|||",
                        "  X2|2025-03-04|-3,00|DEBIT|||"}
@@ -285,60 +294,52 @@ void TesteLeituraOfx::casos()
         + trn("PAYMENT", "20250310", "-99.90", "C1", "<NAME>Loja") + "</BANKTRANLIST>" + saldo("-99.90")
         + "</CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1>";
     QTest::newRow("conta e cartão de crédito")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(contaA)) + cartao)), Bytes::Win1252)
+        << sgml(ofx(banco(resposta(contaA)) + cartao))
         << QStringList{"conta 0001|0042|111-1|BRL|2025-03-01|2025-03-31|10,00|2025-03-31", "  X1|2025-03-02|-1,00|DEBIT|||",
                        "conta ||4111********1111|BRL|2025-03-01|2025-03-31|-99,90|2025-03-31", "  C1|2025-03-10|-99,90|PAYMENT||Loja|"}
         << DatasLidas::ComoEscritas << QString();
 
     // The zone's hours count, not its name; the day is São Paulo's, with its summer time of 2018.
     QTest::newRow("datas com fuso")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato(
-               "<BANKID>0341<BRANCHID>1234<ACCTID>56789-0",
+        << sgml(umaConta(
                trn("OTHER", "20250310220000[-03:EST]", "1.00", "D1") + trn("OTHER", "20250311013000[0:GMT]", "1.00", "D2")
                    + trn("OTHER", "20250311000000.000[-3:BRT]", "1.00", "D3") + trn("OTHER", "20180116003000[-2:BRST]", "1.00", "D4")
-                   + trn("OTHER", "20250315235959.999[-3:BRT]", "1.00", "D5"),
-               saldo("0.00")))))), Bytes::Win1252)
+                   + trn("OTHER", "20250315235959.999[-3:BRT]", "1.00", "D5")))
         << QStringList{ContaComum, "  D1|2025-03-10|1,00|OTHER|||", "  D2|2025-03-10|1,00|OTHER|||",
                        "  D3|2025-03-11|1,00|OTHER|||", "  D4|2018-01-16|1,00|OTHER|||", "  D5|2025-03-15|1,00|OTHER|||"}
         << DatasLidas::EmUtc << QString();
     QTest::newRow("datas sem fuso")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato(
-               "<BANKID>0341<BRANCHID>1234<ACCTID>56789-0",
+        << sgml(umaConta(
                trn("OTHER", "20250310", "1.00", "D1") + trn("OTHER", "20250310235959", "1.00", "D2")
-                   + trn("OTHER", "20250311000000.123", "1.00", "D3"),
-               saldo("0.00")))))), Bytes::Win1252)
+                   + trn("OTHER", "20250311000000.123", "1.00", "D3")))
         << QStringList{ContaComum, "  D1|2025-03-10|1,00|OTHER|||", "  D2|2025-03-10|1,00|OTHER|||", "  D3|2025-03-11|1,00|OTHER|||"}
         << DatasLidas::ComoEscritas << QString();
     // A day without time is that day whatever the zone: it names no instant to move.
     QTest::newRow("fuso sem nome e dia sem hora com fuso")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato(
-               "<BANKID>0341<BRANCHID>1234<ACCTID>56789-0",
+        << sgml(umaConta(
                trn("OTHER", "20250311010000[-3]", "1.00", "D1") + trn("OTHER", "20250312[0:GMT]", "1.00", "D2")
-                   + trn("OTHER", "20250313[+9:JST]", "1.00", "D3"),
-               saldo("0.00")))))), Bytes::Win1252)
+                   + trn("OTHER", "20250313[+9:JST]", "1.00", "D3")))
         << QStringList{ContaComum, "  D1|2025-03-11|1,00|OTHER|||", "  D2|2025-03-12|1,00|OTHER|||", "  D3|2025-03-13|1,00|OTHER|||"}
         << DatasLidas::EmUtc
         << "ofxparse lê \"[-3]\" sem nome como GMT e leva o dia sem hora para a meia-noite do fuso";
 
     QTest::newRow("documento e nome do favorecido")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato(
-               "<BANKID>0341<BRANCHID>1234<ACCTID>56789-0",
+        << sgml(umaConta(
                trn("CHECK", "20250301", "-1.00", "N1", "<CHECKNUM>555<REFNUM>R1<NAME>Próprio<PAYEE><NAME>Outro<ADDR1>Rua A<CITY>São Paulo<STATE>SP<POSTALCODE>01000-000<PHONE>11</PAYEE>")
                    + trn("XFER", "20250301", "-2.00", "N2", "<REFNUM>R2<PAYEE><NAME>Fornecedor Ltda<ADDR1>Rua B<CITY>Rio<STATE>RJ<POSTALCODE>20000-000<PHONE>21</PAYEE><MEMO>TED")
-                   + trn("FEE", "20250301", "-3.00", "N3"),
-               saldo("0.00")))))), Bytes::Win1252)
+                   + trn("FEE", "20250301", "-3.00", "N3")))
         << QStringList{ContaComum, "  N1|2025-03-01|-1,00|CHECK|555|Próprio|", "  N2|2025-03-01|-2,00|XFER|R2|Fornecedor Ltda|TED",
                        "  N3|2025-03-01|-3,00|FEE|||"}
         << DatasLidas::ComoEscritas << QString();
 
     QTest::newRow("texto hostil em NAME e MEMO")
-        << emBytes(sgml1252 + emLinhas(ofx(banco(resposta(extrato(
-               "<BANKID>0341<BRANCHID>1234<ACCTID>56789-0",
+        << sgml(umaConta(
                trn("DEBIT", "20250301", "-1.00", "H1", "<NAME>Robert'); DROP TABLE LANCAMENTOS;--<MEMO><script>alert(\"x\")</script>")
-                   + trn("DEBIT", "20250301", "-2.00", "H2", QStringLiteral("<NAME>A\x01" "B\x07" "C\tD<MEMO>&lt;img src=x onerror=alert(1)&gt;")),
-               saldo("0.00")))))), Bytes::Win1252)
+                   + trn("DEBIT", "20250301", "-2.00", "H2", QStringLiteral("<NAME>A\x01" "B\x07" "C\tD<MEMO>&lt;img src=x onerror=alert(1)&gt;"))
+                   + trn("DEBIT", "20250301", "-3.00", "H3", "<NAME>Oferta<!> 50%<MEMO>Quem<? paga")))
         << QStringList{ContaComum, "  H1|2025-03-01|-1,00|DEBIT||Robert'); DROP TABLE LANCAMENTOS;--|<script>alert(\"x\")</script>",
-                       QStringLiteral("  H2|2025-03-01|-2,00|DEBIT||A\x01" "B\x07" "C\tD|<img src=x onerror=alert(1)>")}
+                       QStringLiteral("  H2|2025-03-01|-2,00|DEBIT||A\x01" "B\x07" "C\tD|<img src=x onerror=alert(1)>"),
+                       "  H3|2025-03-01|-3,00|DEBIT||Oferta<!> 50%|Quem<? paga"}
         << DatasLidas::ComoEscritas << QString();
 }
 
