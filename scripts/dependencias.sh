@@ -7,7 +7,7 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libxlsxwriter-dev libminizip-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-  python3-xlrd python3-openpyxl
+  python3-xlrd python3-openpyxl python3-ofxparse
   xvfb xauth xdotool poppler-utils fonts-dejavu-core fonts-liberation
 )
 

@@ -13,7 +13,7 @@ struct LancamentoOfx
 {
     int numeroLinha = 0;  // the line of its <STMTTRN> in the file, from 1
     QString fitid;        // the bank's identifier; some banks repeat it
-    QDate data;           // DTPOSTED, the day it has in America/Sao_Paulo
+    QDate data;           // DTPOSTED, the day it has in America/Sao_Paulo (a day written without a time is that day)
     Dinheiro valor;       // TRNAMT: below zero for a debit
     QString tipo;         // TRNTYPE as written: DEBIT, CREDIT, PAYMENT, XFER...
     QString documento;    // CHECKNUM, else REFNUM; empty when neither
