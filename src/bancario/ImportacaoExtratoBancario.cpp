@@ -49,9 +49,7 @@ void acrescentarParametros(QList<QVariant>& parametros, const LancamentoOfx& l)
     parametros << l.numeroLinha << l.fitid << l.data << QVariant::fromValue(l.valor) << l.tipo << l.documento << l.nome << l.memo;
 }
 
-// The account's transactions, each once (the first in the file), in the order of their identity:
-// two stations storing the same transactions take their index entries in the same order, so
-// neither waits for a line the other holds while holding one it wants.
+// The account's transactions, each once: the first in the file.
 QList<LancamentoOfx> lancamentosUmaVez(const ContaOfx& conta, int& repetidos)
 {
     QSet<IdentidadeLancamento> vistos;
@@ -65,9 +63,6 @@ QList<LancamentoOfx> lancamentosUmaVez(const ContaOfx& conta, int& repetidos)
         vistos.insert(identidade);
         unicos << l;
     }
-    std::sort(unicos.begin(), unicos.end(), [](const LancamentoOfx& a, const LancamentoOfx& b) {
-        return std::tuple(fitidComparado(a.fitid), a.data, a.valor) < std::tuple(fitidComparado(b.fitid), b.data, b.valor);
-    });
     return unicos;
 }
 
@@ -124,11 +119,10 @@ ResultadoImportacaoBancaria importarExtratoBancario(ConexaoFirebird& conexao, co
                     autor.estacao.left(15)});
     });
 
-    // The accounts in order too, for the same reason as their transactions.
-    QList<ContaOfx> contas = arquivo.contas;
-    std::stable_sort(contas.begin(), contas.end(),
-                     [](const ContaOfx& a, const ContaOfx& b) { return contaComparada(a) < contaComparada(b); });
-    for (const ContaOfx& c : contas) {
+    // Two stations importing at once draw the same key for their files (the highest committed plus
+    // one), so the second waits on it until the first commits, and then finds the lines the first
+    // stored: the lines of two imports never interleave, and no two stations wait on each other.
+    for (const ContaOfx& c : arquivo.contas) {
         const QList<LancamentoOfx> unicos = lancamentosUmaVez(c, resultado.repetidosNoArquivo);
         const int gravados = inserirLancamentos(t, resultado.codExtrato, contaComparada(c), unicos);
         resultado.gravados += gravados;
