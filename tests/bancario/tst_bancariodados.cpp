@@ -18,9 +18,7 @@
 #include "ServidorTeste.h"
 
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -91,45 +89,11 @@ int contar(ConexaoFirebird& c, const QString& tabela)
     return c.consultar(QStringLiteral("select count(*) from ") + tabela).linhas.at(0).at(0).toInt();
 }
 
-QString jaImportadoBancario(ConexaoFirebird& c, const QByteArray& impressao)
-{
-    const auto l = c.consultar(QStringLiteral("select IMPORTADOEM, USUARIO from EXTRATOSBANCARIOS where IMPRESSAO = ?"),
-                               {QString::fromLatin1(impressao)})
-                       .linhas.at(0);
-    return QStringLiteral("Este extrato já foi importado em %1 às %2 por %3.")
-        .arg(l.at(0).toDateTime().toString(QStringLiteral("dd/MM/yyyy")), l.at(0).toDateTime().toString(QStringLiteral("HH:mm")),
-             l.at(1).toString());
-}
-
 quint32 sementeImpressa()
 {
     const quint32 semente = QRandomGenerator::global()->generate();
     qInfo("semente: %u", semente);
     return semente;
-}
-
-// Two stations run their action at the same moment, each on a connection of its own to the test
-// server; gives what each raised (empty: nothing).
-QStringList duasEstacoesAoMesmoTempo(const std::function<void(ConexaoFirebird&, int)>& acao)
-{
-    QSemaphore largada;
-    QStringList resultados(2);
-    QList<QThread*> estacoes;
-    for (int e = 0; e < 2; ++e) {
-        estacoes << QThread::create([&, e] {
-            auto c = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
-            largada.release();
-            largada.acquire(2);
-            largada.release(2);
-            resultados[e] = mensagemDoErro([&] { acao(*c, e); });
-        });
-        estacoes.last()->start();
-    }
-    for (QThread* t : estacoes) {
-        t->wait(120000);
-        delete t;
-    }
-    return resultados;
 }
 
 } // namespace
@@ -211,7 +175,7 @@ void TesteBancarioDados::previaDeCadaLancamento()
     }
     QCOMPARE(situacoes, esperadas);
     QCOMPARE(conteudoDoBanco(*c), antes);
-    QCOMPARE(previaExtratoBancario(*c, arquivoDaLoja("base", {})).importadoAntes, jaImportadoBancario(*c, impressaoDoArquivo("base")));
+    QCOMPARE(previaExtratoBancario(*c, arquivoDaLoja("base", {})).importadoAntes, jaImportado(*c, impressaoDoArquivo("base"), QStringLiteral("EXTRATOSBANCARIOS")));
 }
 
 // Stored with every field, its balances and who imported it; the same content again, under any
@@ -242,7 +206,7 @@ void TesteBancarioDados::importarUmaVez()
     ArquivoBancario outroNome = ofx;
     outroNome.nome = QStringLiteral("cópia de março.ofx");
     const QStringList antes = conteudoDoBanco(*c);
-    const QString esperada = jaImportadoBancario(*c, ofx.impressao);
+    const QString esperada = jaImportado(*c, ofx.impressao, QStringLiteral("EXTRATOSBANCARIOS"));
     QVERIFY(esperada.endsWith(QStringLiteral(" por RITA.")));
     QCOMPARE(mensagemDoErro([&] { importarExtratoBancario(*c, outroNome, {QStringLiteral("JOAO"), QString()}); }), esperada);
     QCOMPARE(conteudoDoBanco(*c), antes);
@@ -410,7 +374,7 @@ void TesteBancarioDados::duasEstacoesImportamAoMesmoTempo()
     const QStringList erros = duasEstacoesAoMesmoTempo([&](ConexaoFirebird& estacao, int e) {
         importarExtratoBancario(estacao, mesmo, {QStringLiteral("ESTACAO%1").arg(e), QString()});
     });
-    QVERIFY2(erros.count(QString()) == 1 && erros.count(jaImportadoBancario(*c, mesmo.impressao)) == 1, qPrintable(erros.join(QLatin1String(" / "))));
+    QVERIFY2(erros.count(QString()) == 1 && erros.count(jaImportado(*c, mesmo.impressao, QStringLiteral("EXTRATOSBANCARIOS"))) == 1, qPrintable(erros.join(QLatin1String(" / "))));
     QCOMPARE(contar(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), total + 1);
 }
 
