@@ -72,6 +72,11 @@ public:
         if (temLinha && !lidos.contains(c.codigo))
             return QStringLiteral("O lançamento %1 não foi conciliado: %2 não está entre as lidas para a conciliação.").arg(diaEValor(l), doPar(c));
         const ValoresDaConta antes = temLinha ? lidos.value(c.codigo) : ValoresDaConta{};
+        // Settling a payable paid already would lose its payment; linking one not paid would say it was.
+        if (c.tipo == TipoCorrespondencia::ContaEmAberto && !antes.dataPagto.isNull())
+            return QStringLiteral("O lançamento %1 não foi conciliado: %2 já estava paga quando foi lida.").arg(diaEValor(l), doPar(c));
+        if (c.tipo == TipoCorrespondencia::ContaPaga && antes.dataPagto.isNull())
+            return QStringLiteral("O lançamento %1 não foi conciliado: %2 não estava paga quando foi lida.").arg(diaEValor(l), doPar(c));
         ValoresDaConta depois;
         if (c.tipo == TipoCorrespondencia::ContaEmAberto)
             depois = {l.data, QVariant::fromValue(l.valor < Dinheiro() ? -l.valor : l.valor), QStringLiteral("Pago"), antes.situacao};

@@ -116,6 +116,8 @@ private slots:
     void saldoDoBancoAteODia();
     void candidatosDoPeriodo();
     void confirmarEDesfazerRestauramCadaLinha();
+    void correspondenciaQueNaoCabe_data();
+    void correspondenciaQueNaoCabe();
     void linhaAlteradaEntreALeituraEAConfirmacao_data();
     void linhaAlteradaEntreALeituraEAConfirmacao();
 };
@@ -659,6 +661,41 @@ void TesteBancarioDados::confirmarEDesfazerRestauramCadaLinha()
     // Undone twice: nothing left to undo, and said so.
     QCOMPARE(desfazerConciliacaoBancaria(*c, conciliados).recusados.size(), 6);
     QCOMPARE(linhasDaSuite(*c), antes);
+}
+
+void TesteBancarioDados::correspondenciaQueNaoCabe_data()
+{
+    using T = TipoCorrespondencia;
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("conta paga como em aberto") << int(T::ContaEmAberto) << 3
+                                               << QStringLiteral("a conta a pagar 3 já estava paga quando foi lida.");
+    QTest::newRow("conta em aberto como paga") << int(T::ContaPaga) << 1
+                                               << QStringLiteral("a conta a pagar 1 não estava paga quando foi lida.");
+    QTest::newRow("conta fora do período") << int(T::ContaEmAberto) << 4
+                                           << QStringLiteral("a conta a pagar 4 não está entre as lidas para a conciliação.");
+    QTest::newRow("pagamento com cartão") << int(T::RecebimentoManual) << 12
+                                          << QStringLiteral("o recebimento 12 não está entre as lidas para a conciliação.");
+}
+
+// A match that does not fit what was read is refused with the reason, and nothing is written.
+void TesteBancarioDados::correspondenciaQueNaoCabe()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, codigo);
+    QFETCH(QString, motivo);
+    BancoTeste banco;
+    montarMarco(banco);
+    auto c = banco.conectar();
+    const QStringList antes = conteudoDoBanco(*c);
+    const LancamentoBancario l = lancamentosDoPeriodo(*c, Inicio, Fim).at(2).lancamento;
+    const ResultadoConciliacaoBancaria r = confirmarConciliacaoBancaria(
+        *c, {l}, {{TipoCorrespondencia(tipo), codigo, {}, l.data, 0, {}}}, ::candidatosDoPeriodo(*c, Inicio, Fim, 5), QStringLiteral("RITA"));
+    QCOMPARE(r.gravados, 0);
+    QCOMPARE(r.recusados.size(), 1);
+    QCOMPARE(r.recusados.at(0).motivo, QStringLiteral("O lançamento de 11/03/2026, de -1.500,00 não foi conciliado: ") + motivo);
+    QCOMPARE(conteudoDoBanco(*c), antes);
 }
 
 void TesteBancarioDados::linhaAlteradaEntreALeituraEAConfirmacao_data()
