@@ -49,10 +49,10 @@ void acrescentarParametros(QList<QVariant>& parametros, const LancamentoOfx& l)
     parametros << l.numeroLinha << l.fitid << l.data << QVariant::fromValue(l.valor) << l.tipo << l.documento << l.nome << l.memo;
 }
 
-// The account's transactions, each once: the first in the file.
-QList<LancamentoOfx> lancamentosUmaVez(const ContaOfx& conta, int& repetidos)
+// The account's transactions not seen yet in the file (vistos: its accounts before, the same
+// account given twice too), each once: the first.
+QList<LancamentoOfx> lancamentosUmaVez(const ContaOfx& conta, QSet<IdentidadeLancamento>& vistos, int& repetidos)
 {
-    QSet<IdentidadeLancamento> vistos;
     QList<LancamentoOfx> unicos;
     for (const LancamentoOfx& l : conta.lancamentos) {
         const IdentidadeLancamento identidade = identidadeDe(conta, l);
@@ -122,8 +122,9 @@ ResultadoImportacaoBancaria importarExtratoBancario(ConexaoFirebird& conexao, co
     // Two stations importing at once draw the same key for their files (the highest committed plus
     // one), so the second waits on it until the first commits, and then finds the lines the first
     // stored: the lines of two imports never interleave, and no two stations wait on each other.
+    QSet<IdentidadeLancamento> vistos;
     for (const ContaOfx& c : arquivo.contas) {
-        const QList<LancamentoOfx> unicos = lancamentosUmaVez(c, resultado.repetidosNoArquivo);
+        const QList<LancamentoOfx> unicos = lancamentosUmaVez(c, vistos, resultado.repetidosNoArquivo);
         const int gravados = inserirLancamentos(t, resultado.codExtrato, contaComparada(c), unicos);
         resultado.gravados += gravados;
         resultado.jaImportados += static_cast<int>(unicos.size()) - gravados;
