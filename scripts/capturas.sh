@@ -64,4 +64,17 @@ sair "Contas a Receber"
 clicar "$principal" 662 58          # Fluxo de Caixa
 capturar "Fluxo de Caixa" fluxo-de-caixa
 sair "Fluxo de Caixa"
+
+clicar "$principal" 875 58          # Conciliação de Cartões, with the demo's statement imported
+conciliacao=$(janela "Concilia")
+clicar "$conciliacao" 298 24        # Adquirente: the demo's
+xdotool key Down Return
+clicar "$conciliacao" 78 54         # Importar extrato
+janela "Importar extrato" > /dev/null
+xdotool type "$pasta/bin/extrato-demonstracao.csv"
+xdotool key Return
+sleep 1.5
+xdotool key Return
+capturar "Concilia" conciliacao-de-cartoes
+sair "Concilia"
 echo "Capturas em $destino"

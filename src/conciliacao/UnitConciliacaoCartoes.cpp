@@ -80,7 +80,8 @@ QTableWidget* tabela(QWidget* pai, const char* nome, const QStringList& titulos)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     t->verticalHeader()->setDefaultSectionSize(22);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
 

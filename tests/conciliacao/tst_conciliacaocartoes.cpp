@@ -2,8 +2,12 @@
 // file dialog, each installment of the month in its state, the filters, the totals and the fee
 // losses, a repeated or malformed file refused with nothing stored, and confirming then undoing
 // the rows on view.
+#include "AmbienteTeste.h"
 #include "ConfiguracaoAdquirente.h"
 #include "JanelaTeste.h"
+#include "LeituraPlanilha.h"
+#include "PdfTexto.h"
+#include "ReportUiGravada.h"
 #include "UnitConciliacaoCartoes.h"
 
 #include <QComboBox>
@@ -154,6 +158,7 @@ private slots:
     void arquivoRecusado();
     void importarSemAdquirente();
     void confirmarEDesfazer();
+    void listagemEPlanilha();
 };
 
 void TesteConciliacaoCartoes::importarEConciliar()
@@ -299,6 +304,35 @@ void TesteConciliacaoCartoes::confirmarEDesfazer()
     QCOMPARE(j.dialogos.textos.last(), QStringLiteral("3 confirmação(ões) desfeita(s)."));
     QCOMPARE(j.pagamentos(), antes);
     QCOMPARE(j.linhas(), LinhasDoMes);
+}
+
+// The listing and the spreadsheet carry the rows as the grid shows them.
+void TesteConciliacaoCartoes::listagemEPlanilha()
+{
+    AmbienteTeste ambiente;
+    ReportUiGravada relatorios;
+    Janela j;
+    QVERIFY(j.ativa());
+    j.importar(j.arquivo("rede.csv", Extrato));
+    const QString pdf = j.pasta.filePath(QStringLiteral("conciliacao.pdf"));
+    relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Pdf, pdf)};
+    j.janela->BitBtn13->click();
+    const QStringList paginas = paginasDoPdf(pdf);
+    QCOMPARE(paginas.size(), 1);
+    for (const char* trecho : {"Conciliação de Cartões - Mês: 03/2027", "Taxa divergente", "193,60", "Só no extrato", "Aguarda a passagem"})
+        QVERIFY2(paginas.first().contains(QString::fromUtf8(trecho)), qPrintable(paginas.first()));
+
+    const QString planilha = j.pasta.filePath(QStringLiteral("conciliacao.xlsx"));
+    j.dialogos.textos.clear();
+    j.dialogos.arquivosEscolhidos = {planilha};
+    j.janela->btn1->click();
+    QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
+    const PlanilhaLida lida = lerPlanilha(planilha);
+    QCOMPARE(lida.erro, QString());
+    QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Situação"));
+    QCOMPARE(lida.celula(2, 0).valor, QStringLiteral("Taxa divergente"));
+    QCOMPARE(lida.celula(2, 9).tipo + QLatin1Char(':') + lida.celula(2, 9).valor, QStringLiteral("numero:193.6"));
+    QCOMPARE(lida.celula(5, 0).valor, QStringLiteral("Só no extrato"));
 }
 
 QTEST_MAIN(TesteConciliacaoCartoes)

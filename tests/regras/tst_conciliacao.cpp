@@ -1,9 +1,9 @@
 #include "Cartoes.h"
 #include "Conciliacao.h"
 #include "PagamentoDaAdquirente.h"
+#include "SementesTeste.h"
 
 #include <QHash>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -331,13 +331,6 @@ QList<LinhaExtrato> extratoDaLoja(const Loja& loja, QRandomGenerator* perturbaco
     return extrato;
 }
 
-template<typename T>
-QList<T> embaralhada(QList<T> lista, QRandomGenerator& sorte)
-{
-    std::shuffle(lista.begin(), lista.end(), sorte);
-    return lista;
-}
-
 } // namespace
 
 class TesteConciliacao : public QObject
@@ -355,13 +348,12 @@ private slots:
     void linhasSemParcela();
     void grafiasDaBandeira_data();
     void grafiasDaBandeira();
-    void sementes_data();
     void extratoExatoConciliaTudo();
-    void extratoExatoConciliaTudo_data() { sementes_data(); }
+    void extratoExatoConciliaTudo_data() { sementes(); }
     void ordemNaoImporta();
-    void ordemNaoImporta_data() { sementes_data(); }
+    void ordemNaoImporta_data() { sementes(); }
     void extratoEmDobro();
-    void extratoEmDobro_data() { sementes_data(); }
+    void extratoEmDobro_data() { sementes(); }
 };
 
 void TesteConciliacao::estados_data()
@@ -610,17 +602,6 @@ void TesteConciliacao::grafiasDaBandeira()
     const ResultadoConciliacao r = conciliar(parcelas, {linha}, Tolerancia, Hoje);
     QCOMPARE(textoDoEstado(r.parcelas.at(0).estado), QStringLiteral("Conciliado"));
     QVERIFY(r.soNoExtrato.isEmpty());
-}
-
-void TesteConciliacao::sementes_data()
-{
-    QTest::addColumn<quint32>("semente");
-    for (quint32 semente : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
-        QTest::addRow("semente %u", semente) << semente;
-    // A new one each run, printed so that a failure can be run again.
-    const quint32 semente = QRandomGenerator::global()->generate();
-    qInfo("semente desta execução: %u", semente);
-    QTest::addRow("semente %u (desta execução)", semente) << semente;
 }
 
 void TesteConciliacao::extratoExatoConciliaTudo()
