@@ -15,6 +15,7 @@
 #include "LancamentosDoPeriodo.h"
 #include "PreviaExtratoBancario.h"
 #include "SaldoDoBanco.h"
+#include "SementesTeste.h"
 #include "ServidorTeste.h"
 
 #include <QRandomGenerator>
@@ -89,13 +90,6 @@ int contar(ConexaoFirebird& c, const QString& tabela)
     return c.consultar(QStringLiteral("select count(*) from ") + tabela).linhas.at(0).at(0).toInt();
 }
 
-quint32 sementeImpressa()
-{
-    const quint32 semente = QRandomGenerator::global()->generate();
-    qInfo("semente: %u", semente);
-    return semente;
-}
-
 } // namespace
 
 class TesteBancarioDados : public QObject
@@ -111,11 +105,13 @@ private slots:
     void textoQueOBancoNaoGuarda_data();
     void textoQueOBancoNaoGuarda();
     void duasEstacoesImportamAoMesmoTempo();
+    void importarInteiroOuEmMetadesGravaOMesmo_data();
     void importarInteiroOuEmMetadesGravaOMesmo();
     void saldoDoBancoAteODia_data();
     void saldoDoBancoAteODia();
     void candidatosDoPeriodo();
     void confirmarEDesfazerRestauramCadaLinha();
+    void confirmarOQueAConciliacaoPropoe();
     void correspondenciaQueNaoCabe_data();
     void correspondenciaQueNaoCabe();
     void linhaAlteradaEntreALeituraEAConfirmacao_data();
@@ -383,11 +379,16 @@ void TesteBancarioDados::duasEstacoesImportamAoMesmoTempo()
 // Over random statements with FITIDs reused (with other days and amounts) and transactions
 // repeated in the file: importing it whole, or in two overlapping halves in either order, stores
 // the same lines.
+void TesteBancarioDados::importarInteiroOuEmMetadesGravaOMesmo_data()
+{
+    sementes();
+}
+
 void TesteBancarioDados::importarInteiroOuEmMetadesGravaOMesmo()
 {
-    const quint32 semente = sementeImpressa();
+    QFETCH(quint32, semente);
     QRandomGenerator sorte(semente);
-    for (int rodada = 0; rodada < 5; ++rodada) {
+    for (int rodada = 0; rodada < 2; ++rodada) {
         QList<ContaOfx> contas{contaOfx(ContaLoja, {}), contaOfx(ContaPoupanca, {})};
         int linha = 0;
         for (ContaOfx& conta : contas) {
@@ -660,6 +661,35 @@ void TesteBancarioDados::confirmarEDesfazerRestauramCadaLinha()
     QCOMPARE(contar(*c, QStringLiteral("CONCILIACOESBANCARIAS")), 0);
     // Undone twice: nothing left to undo, and said so.
     QCOMPARE(desfazerConciliacaoBancaria(*c, conciliados).recusados.size(), 6);
+    QCOMPARE(linhasDaSuite(*c), antes);
+}
+
+// The matching's proposals over the period's lines and candidates, as the window will take them:
+// what they pair is confirmed without refusal, and undone to the cent.
+void TesteBancarioDados::confirmarOQueAConciliacaoPropoe()
+{
+    BancoTeste banco;
+    montarMarco(banco);
+    auto c = banco.conectar();
+    const QStringList antes = linhasDaSuite(*c);
+    const QList<LancamentoBancario> marco = semConciliacao(lancamentosDoPeriodo(*c, Inicio, Fim));
+    const ToleranciaBancaria tolerancia;
+    const CandidatosDoPeriodo candidatos = ::candidatosDoPeriodo(*c, Inicio, Fim, std::max(tolerancia.diasConta, tolerancia.diasDeposito));
+    const QList<CorrespondenciaBancaria> propostas =
+        conciliarBanco(marco, candidatos.contas, candidatos.depositos, candidatos.recebimentos, tolerancia);
+    QStringList pares;
+    for (const CorrespondenciaBancaria& p : propostas)
+        pares << QStringLiteral("%1 %2%3").arg(int(p.tipo)).arg(p.codigo).arg(p.adquirente);
+    using T = TipoCorrespondencia;
+    // By day: A5, A3, A1, A2, A4, A6, A7.
+    QCOMPARE(pares, (QStringList{QStringLiteral("%1 10").arg(int(T::RecebimentoManual)), QStringLiteral("%1 3").arg(int(T::ContaPaga)),
+                                 QStringLiteral("%1 1").arg(int(T::ContaEmAberto)), QStringLiteral("%1 2").arg(int(T::ContaEmAberto)),
+                                 QStringLiteral("%1 0Cielo").arg(int(T::DepositoAdquirente)), QStringLiteral("%1 5").arg(int(T::ContaEmAberto)),
+                                 QStringLiteral("%1 0").arg(int(T::Nenhuma))}));
+    const ResultadoConciliacaoBancaria r = confirmarConciliacaoBancaria(*c, marco, propostas, candidatos, QStringLiteral("RITA"));
+    QCOMPARE(r.recusados.size(), 0);
+    QCOMPARE(r.gravados, 6);
+    QCOMPARE(desfazerConciliacaoBancaria(*c, lancamentosDoPeriodo(*c, Inicio, Fim)).gravados, 6);
     QCOMPARE(linhasDaSuite(*c), antes);
 }
 
