@@ -72,22 +72,8 @@ const AutorImportacao Rita{QStringLiteral("RITA"), QStringLiteral("CAIXA 1")};
 // The stored lines in full, without what tells one import from another (file, line, key).
 QStringList lancamentosGravados(ConexaoFirebird& c)
 {
-    QStringList t;
-    for (const auto& l : c.consultar(QStringLiteral("select BANCO, AGENCIA, CONTA, FITID, DATA, VALOR, TIPO, DOCUMENTO, NOME, MEMO"
-                                                    " from LANCAMENTOSBANCARIOS"))
-                             .linhas) {
-        QStringList v;
-        for (const QVariant& x : l)
-            v << (x.metaType() == QMetaType::fromType<Dinheiro>() ? x.value<Dinheiro>().formatado(false) : x.toString());
-        t << v.join(QLatin1Char('|'));
-    }
-    t.sort();
-    return t;
-}
-
-int contar(ConexaoFirebird& c, const QString& tabela)
-{
-    return c.consultar(QStringLiteral("select count(*) from ") + tabela).linhas.at(0).at(0).toInt();
+    return conteudoDaConsulta(c, QStringLiteral("select BANCO, AGENCIA, CONTA, FITID, DATA, VALOR, TIPO, DOCUMENTO, NOME, MEMO"
+                                                " from LANCAMENTOSBANCARIOS"));
 }
 
 } // namespace
@@ -227,8 +213,8 @@ void TesteBancarioDados::sobreposicaoGravaSoONovo()
     const ResultadoImportacaoBancaria terceira = importarExtratoBancario(*c, arquivoDaLoja("5 a 25", mes.mid(4, 21)), Rita);
     QCOMPARE(terceira.gravados, 0);
     QCOMPARE(terceira.jaImportados, 21);
-    QCOMPARE(contar(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), 31);
-    QCOMPARE(contar(*c, QStringLiteral("EXTRATOSBANCARIOS")), 3);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), 31);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("EXTRATOSBANCARIOS")), 3);
     QCOMPARE(lancamentosGravados(*c), [&] {
         BancoTeste inteiro;
         auto i = inteiro.conectar();
@@ -269,7 +255,7 @@ void TesteBancarioDados::mesmoFitid()
         importarExtratoBancario(*c, arquivoDaLoja("um", {primeiro}), Rita);
         importarExtratoBancario(*c, arquivoDaLoja("dois", {segundo}), Rita);
     }
-    QCOMPARE(contar(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), gravados);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), gravados);
 }
 
 void TesteBancarioDados::textoQueOBancoNaoGuarda_data()
@@ -320,8 +306,8 @@ void TesteBancarioDados::textoQueOBancoNaoGuarda()
     colocar(valor, false);
     QCOMPARE(mensagemDoErro([&] { previaExtratoBancario(*c, ofx); }), mensagem.arg(valor));
     QCOMPARE(mensagemDoErro([&] { importarExtratoBancario(*c, ofx, Rita); }), mensagem.arg(valor));
-    QCOMPARE(contar(*c, QStringLiteral("EXTRATOSBANCARIOS")), 0);
-    QCOMPARE(contar(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), 0);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("EXTRATOSBANCARIOS")), 0);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), 0);
 
     colocar(hostil, true);
     importarExtratoBancario(*c, ofx, Rita);
@@ -336,7 +322,7 @@ void TesteBancarioDados::textoQueOBancoNaoGuarda()
     QCOMPARE(l.lancamento.documento, original.documento);
     QCOMPARE(l.fitid, original.fitid);
     QCOMPARE(l.conta.conta, ofx.contas[0].conta);
-    QCOMPARE(contar(*c, QStringLiteral("CTAPAGAR")), 0);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("CTAPAGAR")), 0);
 }
 
 // Each round two stations import overlapping statements at the same moment through the server:
@@ -365,7 +351,7 @@ void TesteBancarioDados::duasEstacoesImportamAoMesmoTempo()
         QCOMPARE(resultados.at(0).gravados + resultados.at(1).gravados, 150);
         QCOMPARE(resultados.at(0).jaImportados + resultados.at(1).jaImportados, 60);
         total += 150;
-        QCOMPARE(contar(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), total);
+        QCOMPARE(quantasLinhas(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), total);
     }
 
     const ArquivoBancario mesmo = arquivoDaLoja("o mesmo", {lancamento(1, QStringLiteral("M1"), QDate(2026, 4, 1), 1'00)});
@@ -373,7 +359,7 @@ void TesteBancarioDados::duasEstacoesImportamAoMesmoTempo()
         importarExtratoBancario(estacao, mesmo, {QStringLiteral("ESTACAO%1").arg(e), QString()});
     });
     QVERIFY2(erros.count(QString()) == 1 && erros.count(jaImportado(*c, mesmo.impressao, QStringLiteral("EXTRATOSBANCARIOS"))) == 1, qPrintable(erros.join(QLatin1String(" / "))));
-    QCOMPARE(contar(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), total + 1);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("LANCAMENTOSBANCARIOS")), total + 1);
 }
 
 // Over random statements with FITIDs reused (with other days and amounts) and transactions
@@ -658,7 +644,7 @@ void TesteBancarioDados::confirmarEDesfazerRestauramCadaLinha()
     QCOMPARE(desfeito.recusados.size(), 0);
     QCOMPARE(desfeito.gravados, 6);
     QCOMPARE(linhasDaSuite(*c), antes);
-    QCOMPARE(contar(*c, QStringLiteral("CONCILIACOESBANCARIAS")), 0);
+    QCOMPARE(quantasLinhas(*c, QStringLiteral("CONCILIACOESBANCARIAS")), 0);
     // Undone twice: nothing left to undo, and said so.
     QCOMPARE(desfazerConciliacaoBancaria(*c, conciliados).recusados.size(), 6);
     QCOMPARE(linhasDaSuite(*c), antes);
