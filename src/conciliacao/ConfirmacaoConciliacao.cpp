@@ -1,8 +1,7 @@
 #include "ConfirmacaoConciliacao.h"
 
-#include "AvisoFirebird.h"
 #include "ConexaoFirebird.h"
-#include "ErroBanco.h"
+#include "GravacaoConcorrente.h"
 
 #include <algorithm>
 
@@ -17,19 +16,6 @@ QString mudouNoServidor(int codPagPed)
     return QStringLiteral("O pagamento %1 foi alterado em outra estação depois de lido e ficou como está. "
                           "Leia a conciliação de novo para conferi-lo.")
         .arg(codPagPed);
-}
-
-// Runs the update; 0 rows when the row no longer holds the values, or another station holds it
-// past the wait (its change will not be what was read).
-int gravarSeAinda(ComandoFirebird& comando, const QList<QVariant>& parametros)
-{
-    try {
-        return comando.executar(parametros);
-    } catch (const ErroBanco& erro) {
-        if (codigoDeRegistroEmUso(erro.codigo()))
-            return 0;
-        throw;
-    }
 }
 
 } // namespace

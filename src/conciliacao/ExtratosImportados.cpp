@@ -1,18 +1,14 @@
 #include "ExtratosImportados.h"
 
-#include "Chaves.h"
+#include "ArquivoUnico.h"
 #include "ConexaoFirebird.h"
-#include "ErroBanco.h"
 #include "ErroExtrato.h"
+#include "TextoDaLinha.h"
 #include "Win1252.h"
-
-#include <QDateTime>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
-
-#include <ibase.h>
 
 namespace {
 
@@ -46,39 +42,9 @@ TipoLinhaExtrato tipoDoNome(const QString& nome)
     throw ErroPrograma(QStringLiteral("Tipo de linha de extrato desconhecido no banco: \"%1\".").arg(nome));
 }
 
-// A text the column holds: no longer than it, and only characters of the database's code page
-// (the server would refuse the whole import without naming the line).
-void conferirTexto(const LinhaExtrato& linha, const QString& campo, const QString& valor, int tamanho)
-{
-    if (valor.size() > tamanho)
-        throw ErroExtrato(linha.numeroLinha,
-                          QStringLiteral("%1 \"%2\" tem mais de %3 caracteres.").arg(campo, valor).arg(tamanho));
-    if (deWin1252(paraWin1252(valor)) != valor)
-        throw ErroExtrato(linha.numeroLinha,
-                          QStringLiteral("%1 \"%2\" tem um caractere que o banco de dados não guarda.").arg(campo, valor));
-}
-
 QVariant dataOuNula(const QDate& data)
 {
     return data.isValid() ? QVariant(data) : QVariant();
-}
-
-// The first import of the content, when there was one.
-std::optional<QString> importacaoAnterior(TransacaoFirebird& t, const QByteArray& impressao)
-{
-    const auto r = t.consultar(QStringLiteral("select IMPORTADOEM, USUARIO from EXTRATOSCARTAO where IMPRESSAO = ?"),
-                               {QString::fromLatin1(impressao)});
-    if (r.linhas.isEmpty())
-        return std::nullopt;
-    const QDateTime quando = r.linhas.at(0).at(0).toDateTime();
-    return QStringLiteral("Este extrato já foi importado em %1 às %2 por %3.")
-        .arg(quando.date().toString(QStringLiteral("dd/MM/yyyy")), quando.time().toString(QStringLiteral("HH:mm")),
-             r.linhas.at(0).at(1).toString());
-}
-
-bool chaveRepetida(const ErroBanco& erro)
-{
-    return erro.codigo() == isc_unique_key_violation || erro.codigo() == isc_no_dup;
 }
 
 // The lines go to the server this many to a statement: each call has a fixed cost (the driver's
@@ -140,36 +106,18 @@ void inserirLinhas(TransacaoFirebird& t, int chave, const QList<LinhaExtrato>& l
 int importarExtrato(ConexaoFirebird& conexao, const ExtratoLido& extrato, const AutorImportacao& autor)
 {
     for (const LinhaExtrato& l : extrato.linhas) {
-        conferirTexto(l, QStringLiteral("A bandeira"), l.bandeira, TamanhoBandeira);
-        conferirTexto(l, QStringLiteral("A autorização"), l.autorizacao, TamanhoCodigo);
-        conferirTexto(l, QStringLiteral("O NSU"), l.nsu, TamanhoCodigo);
+        conferirTexto(l.numeroLinha, QStringLiteral("A bandeira"), l.bandeira, TamanhoBandeira);
+        conferirTexto(l.numeroLinha, QStringLiteral("A autorização"), l.autorizacao, TamanhoCodigo);
+        conferirTexto(l.numeroLinha, QStringLiteral("O NSU"), l.nsu, TamanhoCodigo);
     }
     TransacaoFirebird t(conexao);
-    if (const auto anterior = importacaoAnterior(t, extrato.impressao))
-        throw ErroPrograma(*anterior);
-
     // The file's name is only shown: a character the database lacks is stored as '?'.
-    // The key is the highest plus one: a station storing another file at the same moment may take
-    // it first, and the next one is tried. The same file stored by another station meanwhile
-    // breaks the unique identity instead, and is refused as any repeated file.
-    int chave = 0;
-    for (int tentativa = 0;; ++tentativa) {
-        chave = chaveSeguinte(t.consultar(QStringLiteral("select max(CODEXTRATO) from EXTRATOSCARTAO")).linhas.at(0).at(0));
-        try {
-            t.executar(QStringLiteral("insert into EXTRATOSCARTAO (CODEXTRATO, ADQUIRENTE, ARQUIVO, IMPRESSAO, IMPORTADOEM, USUARIO,"
-                                      " ESTACAO, LINHAS) values (?, ?, ?, ?, current_timestamp, ?, ?, ?)"),
-                       {chave, extrato.adquirente.left(40), deWin1252(paraWin1252(extrato.nomeArquivo.right(250))), QString::fromLatin1(extrato.impressao),
-                        autor.usuario.left(30), autor.estacao.left(15), static_cast<int>(extrato.linhas.size())});
-            break;
-        } catch (const ErroBanco& erro) {
-            if (!chaveRepetida(erro))
-                throw;
-            if (const auto anterior = importacaoAnterior(t, extrato.impressao))
-                throw ErroPrograma(*anterior);
-            if (tentativa >= 10)
-                throw;
-        }
-    }
+    const int chave = gravarArquivoUmaVez(t, QStringLiteral("EXTRATOSCARTAO"), QStringLiteral("CODEXTRATO"), extrato.impressao, [&](int codigo) {
+        t.executar(QStringLiteral("insert into EXTRATOSCARTAO (CODEXTRATO, ADQUIRENTE, ARQUIVO, IMPRESSAO, IMPORTADOEM, USUARIO,"
+                                  " ESTACAO, LINHAS) values (?, ?, ?, ?, current_timestamp, ?, ?, ?)"),
+                   {codigo, extrato.adquirente.left(40), deWin1252(paraWin1252(extrato.nomeArquivo.right(250))), QString::fromLatin1(extrato.impressao),
+                    autor.usuario.left(30), autor.estacao.left(15), static_cast<int>(extrato.linhas.size())});
+    });
 
     inserirLinhas(t, chave, extrato.linhas);
     t.commit();

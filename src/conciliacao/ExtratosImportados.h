@@ -1,4 +1,5 @@
 #pragma once
+#include "ArquivoUnico.h"
 #include "ConciliacaoAdquirentes.h"
 #include "LinhaExtrato.h"
 
@@ -17,13 +18,6 @@ struct ExtratoLido
     QString nomeArquivo;
     QByteArray impressao;
     QList<LinhaExtrato> linhas;
-};
-
-// Who imports it: the program's user and the station.
-struct AutorImportacao
-{
-    QString usuario;
-    QString estacao;
 };
 
 // Stores the file and all its lines in one transaction and gives the file's key (CODEXTRATO).

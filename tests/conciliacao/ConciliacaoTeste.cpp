@@ -2,7 +2,6 @@
 
 #include "BancoTeste.h"
 #include "ConexaoFirebird.h"
-#include "ErroPrograma.h"
 #include "EscritaExtratoCsv.h"
 #include "ExtratosTeste.h"
 #include "PassagemCartoes.h"
@@ -32,19 +31,9 @@ QStringList pagamentos(ConexaoFirebird& c)
     return t;
 }
 
-QString mensagemDoErro(const std::function<void()>& acao)
+QString jaImportado(ConexaoFirebird& c, const QByteArray& impressao, const QString& tabela)
 {
-    try {
-        acao();
-    } catch (const ErroPrograma& e) {
-        return e.mensagem();
-    }
-    return QString();
-}
-
-QString jaImportado(ConexaoFirebird& c, const QByteArray& impressao)
-{
-    const auto l = c.consultar(QStringLiteral("select IMPORTADOEM, USUARIO from EXTRATOSCARTAO where IMPRESSAO = ?"),
+    const auto l = c.consultar(QStringLiteral("select IMPORTADOEM, USUARIO from %1 where IMPRESSAO = ?").arg(tabela),
                                {QString::fromLatin1(impressao)})
                        .linhas.at(0);
     return QStringLiteral("Este extrato já foi importado em %1 às %2 por %3.")

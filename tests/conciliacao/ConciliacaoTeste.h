@@ -2,6 +2,7 @@
 // What the card reconciliation's tests over a database share: the card pass run as the
 // receivables window runs it, the PAGPEDID rows in full, the messages the data layer gives, and
 // simulated statements written as the acquirers' files.
+#include "EstacoesAoMesmoTempo.h"
 #include "ExtratoSimulado.h"
 #include "LayoutExtrato.h"
 
@@ -10,7 +11,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <functional>
 
 class BancoTeste;
 class ConexaoFirebird;
@@ -21,11 +21,9 @@ void passar(const BancoTeste& banco, const QDate& ate, const QDate& hoje);
 // Every PAGPEDID row, every column.
 QStringList pagamentos(ConexaoFirebird& c);
 
-// The message of the ErroPrograma the action raised; empty when it raised none.
-QString mensagemDoErro(const std::function<void()>& acao);
-
-// The refusal of a file first imported as its stored row says (impressaoDoArquivo of its bytes).
-QString jaImportado(ConexaoFirebird& c, const QByteArray& impressao);
+// The refusal of a file first imported as its stored row in tabela says (impressaoDoArquivo of
+// its bytes).
+QString jaImportado(ConexaoFirebird& c, const QByteArray& impressao, const QString& tabela = QStringLiteral("EXTRATOSCARTAO"));
 
 enum class FormatoExtrato { LarguraFixa, Csv };
 

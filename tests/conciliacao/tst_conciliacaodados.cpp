@@ -15,9 +15,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QTest>
-#include <QThread>
 
 namespace {
 
@@ -227,25 +225,9 @@ void TesteConciliacaoDados::duasEstacoesImportamOMesmoArquivo()
     ServidorTeste::recriarBancoPrincipal();
     for (int rodada = 1; rodada <= 5; ++rodada) {
         const ExtratoLido extrato = extratoDeTeste(QByteArray("rodada ") + QByteArray::number(rodada), QStringLiteral("r.csv"), 200);
-        QSemaphore largada;
-        QStringList resultados(2);
-        QList<QThread*> estacoes;
-        for (int e = 0; e < 2; ++e) {
-            estacoes << QThread::create([&, e] {
-                auto c = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
-                largada.release();
-                largada.acquire(2);
-                largada.release(2);
-                resultados[e] = mensagemDoErro([&] {
-                    importarExtrato(*c, extrato, {QStringLiteral("ESTACAO%1").arg(e), QStringLiteral("CAIXA %1").arg(e)});
-                });
-            });
-            estacoes.last()->start();
-        }
-        for (QThread* t : estacoes) {
-            QVERIFY(t->wait(120000));
-            delete t;
-        }
+        const QStringList resultados = duasEstacoesAoMesmoTempo([&](ConexaoFirebird& c, int e) {
+            importarExtrato(c, extrato, {QStringLiteral("ESTACAO%1").arg(e), QStringLiteral("CAIXA %1").arg(e)});
+        });
         auto c = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
         const QString esperada = jaImportado(*c, extrato.impressao);
         QVERIFY2(resultados.count(QString()) == 1 && resultados.count(esperada) == 1, qPrintable(resultados.join(QLatin1String(" / "))));
@@ -443,23 +425,11 @@ void TesteConciliacaoDados::duasEstacoesConfirmamAoMesmoTempo()
                 aGravar.insert(esperadas.parcelas.at(i).codPagPed, resultado.parcelas.at(i).liquidoReal);
         QVERIFY(aGravar.size() > 3);
 
-        QSemaphore largada;
         QList<ResultadoGravacao> gravacoes(2);
-        QList<QThread*> estacoes;
-        for (int e = 0; e < 2; ++e) {
-            estacoes << QThread::create([&, e] {
-                auto estacao = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
-                largada.release();
-                largada.acquire(2);
-                largada.release(2);
-                gravacoes[e] = confirmarConciliacao(*estacao, esperadas, resultado, periodo.origens, QStringLiteral("ESTACAO%1").arg(e));
-            });
-            estacoes.last()->start();
-        }
-        for (QThread* t : estacoes) {
-            QVERIFY(t->wait(120000));
-            delete t;
-        }
+        const QStringList erros = duasEstacoesAoMesmoTempo([&](ConexaoFirebird& estacao, int e) {
+            gravacoes[e] = confirmarConciliacao(estacao, esperadas, resultado, periodo.origens, QStringLiteral("ESTACAO%1").arg(e));
+        });
+        QCOMPARE(erros, QStringList(2));
         QCOMPARE(gravacoes.at(0).gravados + gravacoes.at(1).gravados, aGravar.size());
         QCOMPARE(gravacoes.at(0).recusados.size() + gravacoes.at(1).recusados.size(), aGravar.size());
         const ParcelasDoPeriodo depois = parcelasDoPeriodo(*c, de, ate);

@@ -29,7 +29,8 @@
 
 namespace {
 
-const QStringList Todos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+const QStringList Todos = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                           QStringLiteral("7")};
 
 QString arquivoLocal()
 {
@@ -517,7 +518,7 @@ void TesteCriaBasePassos::contasGeradasDuasVezes()
 
     // The steps after the refused one are applied all the same.
     EstadoPassos estado = estadoLocal();
-    QCOMPARE(estado.registrados, (QStringList{"1", "2", "3", "5", "6"}));
+    QCOMPARE(estado.registrados, (QStringList{"1", "2", "3", "5", "6", "7"}));
     QCOMPARE(estado.incoerencias, QStringList());
     QCOMPARE(dadosDaSuite(*ConexaoFirebird::anexar(parametrosLocal())), antes);
 

@@ -56,9 +56,9 @@ void TesteEsquema::passosFaltando_data()
 
     const int doPrograma = int(EsquemaTeste::DoPrograma), daSuite = int(EsquemaTeste::SoTabelasDaSuite);
     QTest::newRow("banco que o programa cria") << doPrograma << true << QList<int>{} << QList<int>{};
-    QTest::newRow("só as tabelas da suíte, sem PASSOSESQUEMA") << daSuite << false << QList<int>{} << QList<int>{1, 2, 3, 4, 5, 6};
-    QTest::newRow("PASSOSESQUEMA vazia") << daSuite << true << QList<int>{} << QList<int>{1, 2, 3, 4, 5, 6};
-    QTest::newRow("dois passos aplicados") << daSuite << true << QList<int>{1, 3} << QList<int>{2, 4, 5, 6};
+    QTest::newRow("só as tabelas da suíte, sem PASSOSESQUEMA") << daSuite << false << QList<int>{} << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("PASSOSESQUEMA vazia") << daSuite << true << QList<int>{} << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("dois passos aplicados") << daSuite << true << QList<int>{1, 3} << QList<int>{2, 4, 5, 6, 7};
 }
 
 void TesteEsquema::passosFaltando()
@@ -112,7 +112,7 @@ void TesteEsquema::tabelaDePassosDeOutroFeitio()
     try {
         const QList<PassoEsquema> faltando = ::passosFaltando(*conexao);
         QVERIFY(legivel);
-        QCOMPARE(numeros(faltando), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(numeros(faltando), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         aplicarPasso(*conexao, faltando.first());
         QFAIL("o passo foi registrado");
     } catch (const ErroPrograma& e) {

@@ -1,6 +1,7 @@
 // What the program offers for the care of its database: the backup from the menu, and the one
 // notice per session of a database the set-up tool has not brought up to date.
 #include "ArquivoTeste.h"
+#include "ConteudoBanco.h"
 #include "CopiaSeguranca.h"
 #include "PassosEsquema.h"
 #include "ProgramaTeste.h"
@@ -22,11 +23,6 @@ QStringList avisos(const QStringList& textos)
         if (texto.startsWith(Aviso))
             lista << texto;
     return lista;
-}
-
-qint64 linhas(ConexaoFirebird& conexao, const QString& tabela)
-{
-    return conexao.consultar(QStringLiteral("select count(*) from ") + tabela).linhas.at(0).at(0).toLongLong();
 }
 
 } // namespace
@@ -109,7 +105,7 @@ void TesteManutencaoBanco::copiaPeloMenu()
     auto conexao = p.banco.conectar();
     QVERIFY(!lida.tabelas.isEmpty());
     for (const TabelaCopiada& tabela : lida.tabelas)
-        QCOMPARE(tabela.linhas, linhas(*conexao, tabela.tabela));
+        QCOMPARE(tabela.linhas, quantasLinhas(*conexao, tabela.tabela));
 }
 
 void TesteManutencaoBanco::copiaRecusada_data()
@@ -178,7 +174,7 @@ void TesteManutencaoBanco::copiaSobreUmArquivoQueExiste()
     if (!proprioBanco)
         QCOMPARE(verificarCopia(arquivo).bytes, QFileInfo(arquivo).size());
     // The program's database is whole and still in use.
-    QCOMPARE(linhas(*p.banco.conectar(), QStringLiteral("DADOSCORR")), 1);
+    QCOMPARE(quantasLinhas(*p.banco.conectar(), QStringLiteral("DADOSCORR")), 1);
     QVERIFY(p.janela->isVisible() && p.janela->PainelLogin->isHidden());
 }
 
