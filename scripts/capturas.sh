@@ -43,11 +43,11 @@ xdotool key Return
 sleep 1
 capturar "Financeiro  -  Usuário" principal
 
-clicar "$principal" 98 58           # Plano de Contas
+clicar "$principal" 95 58           # Plano de Contas
 capturar "Plano de Contas" plano-de-contas
 sair "Plano de Contas"
 
-clicar "$principal" 286 58          # Contas a pagar
+clicar "$principal" 276 58          # Contas a pagar
 capturar "Contas a Pagar" contas-a-pagar
 direita "Contas a Pagar" 185        # Imprimir, then the preview the output options offer first
 janela "Output Options" > /dev/null
@@ -57,15 +57,15 @@ xdotool key Escape
 sleep 0.5
 sair "Contas a Pagar"
 
-clicar "$principal" 474 58          # Contas a receber
+clicar "$principal" 459 58          # Contas a receber
 capturar "Contas a Receber" contas-a-receber
 sair "Contas a Receber"
 
-clicar "$principal" 662 58          # Fluxo de Caixa
+clicar "$principal" 642 58          # Fluxo de Caixa
 capturar "Fluxo de Caixa" fluxo-de-caixa
 sair "Fluxo de Caixa"
 
-clicar "$principal" 875 58          # Conciliação de Cartões, with the demo's statement imported
+clicar "$principal" 810 58          # Conciliação de Cartões, with the demo's statement imported
 conciliacao=$(janela "Concilia")
 clicar "$conciliacao" 298 24        # Adquirente: the demo's
 xdotool key Down Return

@@ -8,6 +8,7 @@
 #include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "ImprimeGrade.h"
+#include "SaldoDoBanco.h"
 #include "UDM.h"
 #include "ValoresGlobais.h"
 #include "Vencimentos.h"
@@ -114,6 +115,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     EditSaldo->setMaximumWidth(140);
     LabelSaldo->setBuddy(EditSaldo);
     BotaoCalcular = botaoDeComando(this, "BotaoCalcular", QStringLiteral("Calcular"));
+    BotaoSaldoBanco = botaoDeComando(this, "BotaoSaldoBanco", QStringLiteral("Saldo do banco"));
     BitBtn13 = botaoDeComando(this, "BitBtn13", QStringLiteral("Imprimir"));
     btn1 = botaoDeComando(this, "btn1", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
     BitBtn1 = botaoSair(this);
@@ -151,7 +153,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     auto* topo = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(LabelInicio), static_cast<QWidget*>(EditInicio), static_cast<QWidget*>(LabelPeriodo),
                        static_cast<QWidget*>(ComboPeriodo), static_cast<QWidget*>(LabelSaldo), static_cast<QWidget*>(EditSaldo),
-                       static_cast<QWidget*>(BotaoCalcular)})
+                       static_cast<QWidget*>(BotaoSaldoBanco), static_cast<QWidget*>(BotaoCalcular)})
         topo->addWidget(w);
     topo->addStretch();
     topo->addWidget(BitBtn13);
@@ -172,6 +174,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     EditSaldo->setText(saldoInicial_.formatado(true));
 
     connect(BotaoCalcular, &QPushButton::clicked, this, [this] { executarProtegido([this] { calcular(); }); });
+    connect(BotaoSaldoBanco, &QPushButton::clicked, this, [this] { executarProtegido([this] { saldoDoBancoComoInicial(); }); });
     connect(EditSaldo, &QLineEdit::returnPressed, this, [this] { executarProtegido([this] { calcular(); }); });
     connect(ComboPeriodo, &QComboBox::activated, this, [this] { executarProtegido([this] { calcular(); }); });
     connect(EditInicio, &QDateEdit::editingFinished, this, [this] { executarProtegido([this] { calcular(); }); });
@@ -234,6 +237,30 @@ bool TFormFluxoCaixa::lerSaldo()
     EditSaldo->setText(saldoInicial_.formatado(true));
     configuracaoDoUsuario().setValue(QLatin1String(ChaveSaldo), saldoInicial_.centavos());
     return true;
+}
+
+// The bank accounts' real balance in place of a typed one: the forecast's balance is the one the
+// day starts with, so the latest closing balance each imported statement gave up to the day
+// before, summed over the accounts.
+void TFormFluxoCaixa::saldoDoBancoComoInicial()
+{
+    const QDate dia = PeriodoFluxo{EditInicio->date(), fimDoPeriodo(), hoje()}.saldoEm().addDays(-1);
+    const QList<SaldoBancario> saldos = saldoDoBanco(DM->SQLConnection1.conexao(), dia);
+    if (saldos.isEmpty()) {
+        Dialogos::atual().mensagem(QStringLiteral("Nenhum extrato bancário importado traz o saldo da conta até %1.")
+                                       .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
+    }
+    Dinheiro total;
+    QStringList contas;
+    for (const SaldoBancario& s : saldos) {
+        total += s.saldo;
+        contas << QStringLiteral("%1 %2 %3: %4 em %5")
+                      .arg(s.conta.banco, s.conta.agencia, s.conta.conta, s.saldo.formatado(true), s.data.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    EditSaldo->setText(total.formatado(true));
+    EditSaldo->setToolTip(QStringLiteral("Saldo dos extratos bancários: ") + contas.join(QStringLiteral("; ")));
+    calcular();
 }
 
 void TFormFluxoCaixa::calcular()

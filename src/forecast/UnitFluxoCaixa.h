@@ -31,6 +31,7 @@ public:
     QLabel* LabelSaldo = nullptr;
     QLineEdit* EditSaldo = nullptr;
     QPushButton* BotaoCalcular = nullptr;
+    QPushButton* BotaoSaldoBanco = nullptr;
     QPushButton* BitBtn13 = nullptr;
     QPushButton* btn1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
@@ -53,6 +54,7 @@ public:
 
 private:
     void calcular();
+    void saldoDoBancoComoInicial();
     bool lerSaldo();
     void mostrarGrafico();
     void mostrarDetalhe(int linha);

@@ -12,6 +12,7 @@
 #include "UnitCtaPagar.h"
 #include "UnitCtaReceber.h"
 #include "UnitConciliacaoCartoes.h"
+#include "UnitExtratoBancario.h"
 #include "UnitFluxoCaixa.h"
 #include "UnitPlanoCT.h"
 #include "ValoresGlobais.h"
@@ -40,6 +41,8 @@ QPushButton* botaoGrande(QWidget* pai, const char* nome, const QString& texto, Q
 {
     auto* botao = new QPushButton(texto, pai);
     botao->setObjectName(QLatin1String(nome));
+    // A caption broken in two lines to fit is read as one.
+    botao->setAccessibleName(QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     botao->setIcon(pai->style()->standardIcon(icone));
     botao->setIconSize(QSize(28, 28));
     QFont fonte = botao->font();
@@ -128,14 +131,16 @@ void TForm1::criarBotoesEMenu()
     BitBtn5 = botaoGrande(AreaTrabalho, "BitBtn5", QStringLiteral("Contas a pagar"), QStyle::SP_ArrowUp);
     BitBtn6 = botaoGrande(AreaTrabalho, "BitBtn6", QStringLiteral("Contas a receber"), QStyle::SP_ArrowDown);
     BitBtn14 = botaoGrande(AreaTrabalho, "BitBtn14", QStringLiteral("Fluxo de Caixa"), QStyle::SP_FileDialogContentsView);
-    BitBtn15 = botaoGrande(AreaTrabalho, "BitBtn15", QStringLiteral("Conciliação de Cartões"), QStyle::SP_DialogApplyButton);
+    BitBtn15 = botaoGrande(AreaTrabalho, "BitBtn15", QStringLiteral("Conciliação\nde Cartões"), QStyle::SP_DialogApplyButton);
+    BitBtn16 = botaoGrande(AreaTrabalho, "BitBtn16", QStringLiteral("Extrato\nBancário"), QStyle::SP_DriveNetIcon);
     BitBtn2 = botaoGrande(AreaTrabalho, "BitBtn2", QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
-    BitBtn12->setGeometry(8, 8, 180, 56);
-    BitBtn5->setGeometry(196, 8, 180, 56);
-    BitBtn6->setGeometry(384, 8, 180, 56);
-    BitBtn14->setGeometry(572, 8, 180, 56);
-    BitBtn15->setGeometry(760, 8, 230, 56);
-    BitBtn2->setGeometry(998, 8, 130, 56);
+    BitBtn12->setGeometry(8, 8, 175, 56);
+    BitBtn5->setGeometry(191, 8, 170, 56);
+    BitBtn6->setGeometry(369, 8, 180, 56);
+    BitBtn14->setGeometry(557, 8, 170, 56);
+    BitBtn15->setGeometry(735, 8, 150, 56);
+    BitBtn16->setGeometry(893, 8, 130, 56);
+    BitBtn2->setGeometry(1031, 8, 100, 56);
 
     QMenu* tabelas = menuBar()->addMenu(QStringLiteral("Tabelas"));
     abelas1 = tabelas->menuAction();
@@ -145,6 +150,7 @@ void TForm1::criarBotoesEMenu()
     ContasaReceber1 = tabelas->addAction(QStringLiteral("Contas a Receber"));
     FluxodeCaixa1 = tabelas->addAction(QStringLiteral("Fluxo de Caixa"));
     ConciliacaodeCartoes1 = tabelas->addAction(QStringLiteral("Conciliação de Cartões"));
+    ExtratoBancario1 = tabelas->addAction(QStringLiteral("Extrato Bancário"));
     Meses1 = tabelas->addAction(QStringLiteral("Meses"));
     tabelas->addSeparator();
     CopiadeSeguranca1 = tabelas->addAction(QStringLiteral("Cópia de segurança"));
@@ -155,6 +161,7 @@ void TForm1::criarBotoesEMenu()
     ContasaReceber1->setObjectName(QStringLiteral("ContasaReceber1"));
     FluxodeCaixa1->setObjectName(QStringLiteral("FluxodeCaixa1"));
     ConciliacaodeCartoes1->setObjectName(QStringLiteral("ConciliacaodeCartoes1"));
+    ExtratoBancario1->setObjectName(QStringLiteral("ExtratoBancario1"));
     Meses1->setObjectName(QStringLiteral("Meses1"));
     CopiadeSeguranca1->setObjectName(QStringLiteral("CopiadeSeguranca1"));
     SelecionarCompetncia1->setObjectName(QStringLiteral("SelecionarCompetncia1"));
@@ -165,6 +172,7 @@ void TForm1::criarBotoesEMenu()
     ligarComando(ContasaReceber1, &TForm1::ContasaReceber1Click);
     ligarComando(FluxodeCaixa1, &TForm1::FluxodeCaixa1Click);
     ligarComando(ConciliacaodeCartoes1, &TForm1::ConciliacaodeCartoes1Click);
+    ligarComando(ExtratoBancario1, &TForm1::ExtratoBancario1Click);
     ligarComando(SelecionarCompetncia1, &TForm1::SelecionarCompetncia1Click);
     ligarComando(CopiadeSeguranca1, &TForm1::CopiadeSeguranca1Click);
     connect(Sair1, &QAction::triggered, this, &QWidget::close);
@@ -174,6 +182,7 @@ void TForm1::criarBotoesEMenu()
     connect(BitBtn6, &QPushButton::clicked, ContasaReceber1, &QAction::trigger);
     connect(BitBtn14, &QPushButton::clicked, FluxodeCaixa1, &QAction::trigger);
     connect(BitBtn15, &QPushButton::clicked, ConciliacaodeCartoes1, &QAction::trigger);
+    connect(BitBtn16, &QPushButton::clicked, ExtratoBancario1, &QAction::trigger);
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -371,6 +380,12 @@ void TForm1::ConciliacaodeCartoes1Click()
 {
     if (competenciaEscolhida())
         abrirJanela<TFormConciliacaoCartoes>();
+}
+
+void TForm1::ExtratoBancario1Click()
+{
+    if (competenciaEscolhida())
+        abrirJanela<TFormExtratoBancario>();
 }
 
 void TForm1::Timer1Timer()

@@ -31,6 +31,7 @@ public:
     QPushButton* BitBtn6 = nullptr;
     QPushButton* BitBtn14 = nullptr;  // "Fluxo de Caixa"
     QPushButton* BitBtn15 = nullptr;  // "Conciliação de Cartões"
+    QPushButton* BitBtn16 = nullptr;  // "Extrato Bancário"
     QPushButton* BitBtn2 = nullptr;
 
     // Menu bar.
@@ -40,6 +41,7 @@ public:
     QAction* ContasaReceber1 = nullptr;
     QAction* FluxodeCaixa1 = nullptr;
     QAction* ConciliacaodeCartoes1 = nullptr;
+    QAction* ExtratoBancario1 = nullptr;
     QAction* Meses1 = nullptr;
     QAction* CopiadeSeguranca1 = nullptr;
     QAction* SelecionarCompetncia1 = nullptr;
@@ -114,6 +116,7 @@ private:
     void ContasaReceber1Click();
     void FluxodeCaixa1Click();
     void ConciliacaodeCartoes1Click();
+    void ExtratoBancario1Click();
     void CopiadeSeguranca1Click();
     void avisarPassosFaltando();
     bool competenciaEscolhida();

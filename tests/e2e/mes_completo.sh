@@ -86,7 +86,7 @@ sair "Plano de Contas"
 sleep 1
 
 # The payables: generate the month, settle the first one, add one by hand, print to PDF, step.
-clicar "$principal" 286 58
+clicar "$principal" 276 58
 esperar "Contas a Pagar"
 pagar=$(janela "Contas a Pagar")
 clicar "$pagar" 363 25
@@ -112,7 +112,7 @@ sair "Contas a Pagar"
 sleep 1
 
 # The receivables of the month stepped to: filter by the first row's payment form, export.
-clicar "$principal" 474 58
+clicar "$principal" 459 58
 esperar "Contas a Receber"
 receber=$(janela "Contas a Receber")
 clicar "$receber" 400 110
@@ -127,7 +127,7 @@ sair "Contas a Receber"
 sleep 1
 
 # Everything closed: the program ends.
-clicar "$principal" 1063 58
+clicar "$principal" 1081 58
 for _ in $(seq 50); do kill -0 "$programa" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$programa" 2>/dev/null && falha "o programa não terminou"
 programa=""

@@ -353,6 +353,8 @@ const QHash<QString, Esperado> DepoisDoLogin = {
     {QStringLiteral("BitBtn14"), {{QStringLiteral("FormFluxoCaixa")}}},
     {QStringLiteral("ConciliacaodeCartoes1"), {{QStringLiteral("FormConciliacaoCartoes")}}},
     {QStringLiteral("BitBtn15"), {{QStringLiteral("FormConciliacaoCartoes")}}},
+    {QStringLiteral("ExtratoBancario1"), {{QStringLiteral("FormExtratoBancario")}}},
+    {QStringLiteral("BitBtn16"), {{QStringLiteral("FormExtratoBancario")}}},
     {QStringLiteral("SelecionarCompetncia1"), {{QStringLiteral("PainelCompetencia")}}},
     {QStringLiteral("Histricodecancelamentosdequitaes1"), {{QStringLiteral("PainelLOG")}}},
     {QStringLiteral("abelas1"), {{QStringLiteral("Tabelas")}}},

@@ -262,7 +262,7 @@ void TesteJanelaPrincipal::competenciaVaziaPedeAntesDeAbrir()
     TForm1& j = *p.janela;
     p.entrar();
     QVERIFY(Competencia.isEmpty());
-    for (QAction* acao : {j.ContasaPagar1, j.ContasaReceber1, j.FluxodeCaixa1, j.ConciliacaodeCartoes1}) {
+    for (QAction* acao : {j.ContasaPagar1, j.ContasaReceber1, j.FluxodeCaixa1, j.ConciliacaodeCartoes1, j.ExtratoBancario1}) {
         p.dialogos.textos.clear();
         j.PainelCompetencia->hide();
         QCOMPARE(abrirEFechar(acao), QString());
@@ -288,6 +288,7 @@ void TesteJanelaPrincipal::janelasDeNegocio()
     QCOMPARE(abrirEFechar(j.ContasaReceber1), QStringLiteral("FormCtaReceber"));
     QCOMPARE(abrirEFechar(j.FluxodeCaixa1), QStringLiteral("FormFluxoCaixa"));
     QCOMPARE(abrirEFechar(j.ConciliacaodeCartoes1), QStringLiteral("FormConciliacaoCartoes"));
+    QCOMPARE(abrirEFechar(j.ExtratoBancario1), QStringLiteral("FormExtratoBancario"));
     // The waiting notice stays for the timer's five seconds, then goes.
     QVERIFY(j.PainelAguarde->isVisible());
     QCOMPARE(j.PainelAguarde->geometry(), QRect(360, 120, 425, 100));
