@@ -4,6 +4,8 @@
 #include "EscalaGrafico.h"
 #include "FluxoCaixa.h"
 #include "GeracaoMensal.h"
+#include "ImportacaoExtratoBancario.h"
+#include "ImpressaoArquivo.h"
 #include "JanelaTeste.h"
 #include "LeituraPlanilha.h"
 #include "PdfTexto.h"
@@ -170,6 +172,7 @@ private slots:
     void rotulosDoGrafico_data();
     void rotulosDoGrafico();
     void listagemEPlanilha();
+    void saldoDoBanco();
 };
 
 void TesteFluxoCaixa::mesComSomasConhecidas()
@@ -622,6 +625,43 @@ void TesteFluxoCaixa::listagemEPlanilha()
                                                     .arg(grande)});
         QVERIFY(!QFileInfo::exists(grande));
     }
+}
+
+// The bank accounts' closing balances up to the day before the forecast starts, summed, take the
+// place of the typed balance; a balance of a later day does not count; with none, the typed one
+// stays and the user is told.
+void TesteFluxoCaixa::saldoDoBanco()
+{
+    AmbienteTeste ambiente;
+    JanelaTeste<TFormFluxoCaixa> j({}, QStringLiteral("04/2027"));
+    TFormFluxoCaixa& w = *j.janela;
+    w.fixarHoje(QDate(2027, 4, 1));
+    w.EditSaldo->setText(QStringLiteral("10,00"));
+    w.BotaoCalcular->click();
+    w.BotaoSaldoBanco->click();
+    QCOMPARE(j.dialogos.textos, QStringList{"Nenhum extrato bancário importado traz o saldo da conta até 31/03/2027."});
+    QCOMPARE(w.EditSaldo->text(), QStringLiteral("10,00"));
+
+    const auto conta = [](const char* numero, const char* saldo, const QDate& dia) {
+        ContaOfx c;
+        c.banco = QStringLiteral("001");
+        c.conta = QLatin1String(numero);
+        c.moeda = QStringLiteral("BRL");
+        c.saldo = Dinheiro::deTexto(QLatin1String(saldo));
+        c.dataSaldo = dia;
+        return c;
+    };
+    auto c = j.banco.conectar();
+    importarExtratoBancario(*c, {QStringLiteral("marco.ofx"), impressaoDoArquivo("marco"),
+                                 {conta("111", "1.000,00", QDate(2027, 3, 31)), conta("222", "-250,50", QDate(2027, 3, 30))}},
+                            {QStringLiteral("RITA"), QString()});
+    importarExtratoBancario(*c, {QStringLiteral("abril.ofx"), impressaoDoArquivo("abril"), {conta("111", "5.000,00", QDate(2027, 4, 5))}},
+                            {QStringLiteral("RITA"), QString()});
+    j.dialogos.textos.clear();
+    w.BotaoSaldoBanco->click();
+    QCOMPARE(j.dialogos.textos, QStringList());
+    QCOMPARE(w.EditSaldo->text(), QStringLiteral("749,50"));
+    QCOMPARE(w.fluxo().dias.first().saldo, Dinheiro::deCentavos(74950));
 }
 
 QTEST_MAIN(TesteFluxoCaixa)
