@@ -1,8 +1,12 @@
 // The bank statement window over a real database: an OFX file imported through the file dialog
 // after its preview, each line proposed as what it is in the shop's records, the same file refused,
 // an overlapping one adding only what is new, and confirming then undoing.
-#include "JanelaTeste.h"
+#include "AmbienteTeste.h"
 #include "DialogoPreviaBancaria.h"
+#include "JanelaTeste.h"
+#include "LeituraPlanilha.h"
+#include "PdfTexto.h"
+#include "ReportUiGravada.h"
 #include "UnitExtratoBancario.h"
 
 #include <QComboBox>
@@ -133,6 +137,7 @@ private slots:
     void arquivoRecusado_data();
     void arquivoRecusado();
     void confirmarEDesfazer();
+    void listagemEPlanilha();
 };
 
 void TesteExtratoBancario::importarEPropor()
@@ -231,6 +236,34 @@ void TesteExtratoBancario::confirmarEDesfazer()
     QCOMPARE(j.dialogos.textos.last(), QStringLiteral("3 confirmação(ões) desfeita(s)."));
     QCOMPARE(j.contas(), antes);
     QCOMPARE(j.linhas(), Propostas);
+}
+
+// The listing and the spreadsheet carry the lines as the grid shows them.
+void TesteExtratoBancario::listagemEPlanilha()
+{
+    AmbienteTeste ambiente;
+    ReportUiGravada relatorios;
+    Janela j;
+    QVERIFY(j.ativa());
+    j.importar(j.arquivo("marco.ofx", Marco));
+    const QString pdf = j.pasta.filePath(QStringLiteral("banco.pdf"));
+    relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Pdf, pdf)};
+    j.janela->BitBtn13->click();
+    const QStringList paginas = paginasDoPdf(pdf);
+    QCOMPARE(paginas.size(), 1);
+    for (const char* trecho : {"Extrato Bancário - Mês: 03/2027", "PAGTO ALUGUEL", "-1.500,00", "Conta a pagar em aberto", "Sem correspondência"})
+        QVERIFY2(paginas.first().contains(QString::fromUtf8(trecho)), qPrintable(paginas.first()));
+
+    const QString planilha = j.pasta.filePath(QStringLiteral("banco.xlsx"));
+    j.dialogos.textos.clear();
+    j.dialogos.arquivosEscolhidos = {planilha};
+    j.janela->btn1->click();
+    QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
+    const PlanilhaLida lida = lerPlanilha(planilha);
+    QCOMPARE(lida.erro, QString());
+    QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
+    QCOMPARE(lida.celula(1, 1).tipo + QLatin1Char(':') + lida.celula(1, 1).valor, QStringLiteral("numero:-1500"));
+    QCOMPARE(lida.celula(4, 2).valor, QStringLiteral("TARIFA <b>'; drop table CTAPAGAR"));
 }
 
 QTEST_MAIN(TesteExtratoBancario)
