@@ -186,7 +186,7 @@ void TesteCriaBase::extratoDaDemonstracao()
     QCOMPARE(conta.inicio, inicio);
     QCOMPARE(conta.fim, hoje);
     QCOMPARE(conta.dataSaldo, hoje);
-    Dinheiro saldo = Dinheiro::deCentavos(2'500'000);
+    Dinheiro saldo = Dinheiro::deCentavos(4'500'000);  // what the account held before the statement
     QSet<QString> fitids;
     for (const LancamentoOfx& l : conta.lancamentos) {
         saldo += l.valor;

@@ -7,7 +7,7 @@
 class ConexaoFirebird;
 
 // What the demo account held before the statement's first day.
-inline constexpr Dinheiro SaldoAnteriorDemo = Dinheiro::deCentavos(2'500'000);
+inline constexpr Dinheiro SaldoAnteriorDemo = Dinheiro::deCentavos(4'500'000);
 
 // Writes beside the card statement (gravarArquivoDemo) the OFX statement the shop's bank (001,
 // agency 1234, account 56789-0) would send from the first day of the previous month to today, so
