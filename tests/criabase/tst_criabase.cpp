@@ -2,12 +2,16 @@
 #include "AmbienteTeste.h"
 #include "CaminhoLocal.h"
 #include "CaminhosSistema.h"
+#include "CandidatosDoPeriodo.h"
 #include "ConciliacaoAdquirentes.h"
 #include "ConexaoFirebird.h"
 #include "ConfiguracaoAdquirente.h"
 #include "ExtratosImportados.h"
+#include "ImportacaoExtratoBancario.h"
 #include "ImpressaoArquivo.h"
+#include "LancamentosDoPeriodo.h"
 #include "LeituraExtratoTabela.h"
+#include "LeituraOfx.h"
 #include "ParcelasDoPeriodo.h"
 #include "CriaBaseTeste.h"
 #include "Dinheiro.h"
@@ -18,7 +22,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -125,7 +132,10 @@ void TesteCriaBase::demoCompleta()
 }
 
 // The demonstration's statement imports as it is through the layout saved for its acquirer, most
-// installments reconcile, and each difference it brings shows in its state.
+// installments reconcile, and each difference it brings shows in its state. Its bank statement
+// then reads as the bank's, is stored whole, and the bank reconciliation finds in it payables paid
+// and one to settle, the acquirer's deposits of that card statement and cash deposits, every line
+// but the two fees the shop never recorded.
 void TesteCriaBase::extratoDaDemonstracao()
 {
     AmbienteTeste ambiente;
@@ -160,6 +170,58 @@ void TesteCriaBase::extratoDaDemonstracao()
         QVERIFY2(porEstado.value(estado) > 0, qPrintable(estado));
     QVERIFY(!resultado.soNoExtrato.isEmpty());
     QVERIFY(resultado.repetidas.isEmpty());
+
+    const QString caminhoOfx = programa.filePath(QStringLiteral("extrato-bancario-demonstracao.ofx"));
+    QVERIFY2(e.saida.contains(QStringLiteral("Extrato bancário de demonstração (para o extrato bancário): %1\n").arg(caminhoOfx)),
+             qPrintable(e.saida));
+    const QByteArray ofx = lerArquivo(caminhoOfx);
+    QVERIFY(ofx.contains("CHARSET:1252\r\n"));
+    QCOMPARE(ofx.count("\r\n"), ofx.count('\n'));
+    QVERIFY(ofx.contains("&amp;") && ofx.contains(paraWin1252(QStringLiteral("Tarifa bancária"))));
+    const QList<ContaOfx> contas = lerOfx(ofx);
+    QCOMPARE(contas.size(), 1);
+    const ContaOfx& conta = contas.at(0);
+    QCOMPARE((QStringList{conta.banco, conta.agencia, conta.conta, conta.moeda}),
+             (QStringList{QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("56789-0"), QStringLiteral("BRL")}));
+    QCOMPARE(conta.inicio, inicio);
+    QCOMPARE(conta.fim, hoje);
+    QCOMPARE(conta.dataSaldo, hoje);
+    Dinheiro saldo = Dinheiro::deCentavos(4'500'000);  // what the account held before the statement
+    QSet<QString> fitids;
+    for (const LancamentoOfx& l : conta.lancamentos) {
+        saldo += l.valor;
+        fitids.insert(l.fitid);
+        QVERIFY2(l.data >= inicio && l.data <= hoje, qPrintable(l.fitid));
+    }
+    QCOMPARE(conta.saldo, std::optional<Dinheiro>(saldo));
+    QCOMPARE(fitids.size(), conta.lancamentos.size());
+    QVERIFY(std::any_of(conta.lancamentos.cbegin(), conta.lancamentos.cend(),
+                        [](const LancamentoOfx& l) { return l.memo.contains(QStringLiteral("\"Extrato & Cópia\"")); }));
+
+    const ResultadoImportacaoBancaria importado = importarExtratoBancario(
+        *c, {QStringLiteral("extrato-bancario-demonstracao.ofx"), impressaoDoArquivo(ofx), contas}, {QStringLiteral("GERENTE"), QStringLiteral("01")});
+    QCOMPARE(importado.gravados, conta.lancamentos.size());
+    QList<LancamentoBancario> lancamentos;
+    for (const LancamentoDoPeriodo& l : lancamentosDoPeriodo(*c, inicio, hoje))
+        lancamentos << l.lancamento;
+    QCOMPARE(lancamentos.size(), conta.lancamentos.size());
+    const ToleranciaBancaria tolerancia;
+    const CandidatosDoPeriodo candidatos = candidatosDoPeriodo(*c, inicio, hoje, std::max(tolerancia.diasConta, tolerancia.diasDeposito));
+    const QList<CorrespondenciaBancaria> propostas =
+        conciliarBanco(lancamentos, candidatos.contas, candidatos.depositos, candidatos.recebimentos, tolerancia);
+    QMap<TipoCorrespondencia, int> porTipo;
+    int tarifas = 0;
+    for (int i = 0; i < lancamentos.size(); ++i) {
+        const bool tarifa = lancamentos.at(i).nome == QStringLiteral("Tarifa bancária");
+        tarifas += tarifa;
+        QVERIFY2((propostas.at(i).tipo == TipoCorrespondencia::Nenhuma) == tarifa,
+                 qPrintable(lancamentos.at(i).memo + QLatin1Char(' ') + lancamentos.at(i).valor.formatado()));
+        ++porTipo[propostas.at(i).tipo];
+    }
+    QCOMPARE(tarifas, 2);
+    for (const TipoCorrespondencia tipo : {TipoCorrespondencia::ContaEmAberto, TipoCorrespondencia::ContaPaga,
+                                           TipoCorrespondencia::DepositoAdquirente, TipoCorrespondencia::RecebimentoManual})
+        QVERIFY2(porTipo.value(tipo) > 0, qPrintable(textoDaCorrespondencia(tipo)));
 }
 
 void TesteCriaBase::naoSobrescreveSemPedir()
@@ -223,7 +285,8 @@ void TesteCriaBase::configuracaoQueJaDizOMesmo()
     QCOMPARE(lerArquivo(ini), local);
     // Nothing else but the demonstration's statement.
     QCOMPARE(QDir(programa.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("extrato-demonstracao.csv"), QStringLiteral("QUINTARA.INI")}));
+             (QStringList{QStringLiteral("extrato-bancario-demonstracao.ofx"), QStringLiteral("extrato-demonstracao.csv"),
+                          QStringLiteral("QUINTARA.INI")}));
 }
 
 // Without a lock folder given, the embedded engine keeps its locks in the user's own cache folder,

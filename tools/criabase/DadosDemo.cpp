@@ -150,12 +150,15 @@ void inserirContasAPagar(TransacaoFirebird& t, const QDate& primeiroDia, const Q
         if (d.variavel)
             valor = valor * (92 + sorteio.bounded(17)) / 100;
         const bool automatica = d.classificacao == DebitoAutomatico;
-        const bool atrasada = d.descricao == QLatin1String("Coleta de resíduos de saúde");
-        const bool paga = automatica ? vencimento <= hoje : (vencimento < hoje && !atrasada && valor > 0);
+        const bool atrasada = d.descricao == QStringLiteral("Coleta de resíduos de saúde");
+        const bool vencida = automatica ? vencimento <= hoje : (vencimento < hoje && valor > 0);
+        const bool paga = vencida && !atrasada;
+        // The late bill draws its payment day too, so the amounts and days drawn after it stay the same.
+        const QDate diaPago = automatica || !vencida ? vencimento : vencimento.addDays(-sorteio.bounded(3));
         QVariant dataPagamento, valorPago, situacaoOriginal;
         QString situacao = d.situacao;
         if (paga) {
-            dataPagamento = automatica ? vencimento : vencimento.addDays(-sorteio.bounded(3));
+            dataPagamento = diaPago;
             valorPago = dinheiro(valor);
             if (!automatica) {
                 situacaoOriginal = situacao;

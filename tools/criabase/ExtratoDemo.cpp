@@ -30,6 +30,8 @@ LayoutExtrato layoutDoPortal()
 
 constexpr int DiferencasDeCadaTipo = 3;
 
+const ToleranciaAdquirente ToleranciaDoPortal{Dinheiro::deCentavos(2), 2};
+
 // The program's folder; the user's own when the folder of an installed program is not the user's
 // to write (the database is made all the same, as its QUINTARA.INI may already say this machine).
 QString pastaDoExtrato(const QString& pastaPrograma)
@@ -43,6 +45,23 @@ QString pastaDoExtrato(const QString& pastaPrograma)
 
 } // namespace
 
+QString gravarArquivoDemo(const QString& pasta, const QString& nome, const QByteArray& conteudo)
+{
+    const QString caminho = QDir(pastaDoExtrato(pasta)).filePath(nome);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) < 0)
+        throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    return caminho;
+}
+
+QList<LinhaExtrato> linhasDoExtratoDemo(ConexaoFirebird& conexao, const QDate& hoje)
+{
+    const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+    // A fixed seed: the same statement every time for the same day, as the demo's data.
+    return simularExtrato(parcelasDoPeriodo(conexao, inicio, hoje).parcelas, ToleranciaDoPortal, hoje, DiferencasDeCadaTipo, 20140101u)
+        .linhas;
+}
+
 QString adquirenteDemo()
 {
     return QStringLiteral("Adquirente Demonstração");
@@ -50,15 +69,8 @@ QString adquirenteDemo()
 
 QString gravarExtratoDemo(ConexaoFirebird& conexao, const QDate& hoje, const QString& pasta)
 {
-    const ConfiguracaoAdquirente configuracao{layoutDoPortal(), {Dinheiro::deCentavos(2), 2}};
+    const ConfiguracaoAdquirente configuracao{layoutDoPortal(), ToleranciaDoPortal};
     gravarConfiguracaoAdquirente(conexao, adquirenteDemo(), configuracao);
-    const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-    // A fixed seed: the same statement every time for the same day, as the demo's data.
-    const ExtratoSimulado extrato = simularExtrato(parcelasDoPeriodo(conexao, inicio, hoje).parcelas, configuracao.tolerancia, hoje,
-                                                   DiferencasDeCadaTipo, 20140101u);
-    const QString caminho = QDir(pastaDoExtrato(pasta)).filePath(QStringLiteral("extrato-demonstracao.csv"));
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(extratoCsv(extrato.linhas, *configuracao.layout)) < 0)
-        throw ErroPrograma(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
-    return caminho;
+    return gravarArquivoDemo(pasta, QStringLiteral("extrato-demonstracao.csv"),
+                             extratoCsv(linhasDoExtratoDemo(conexao, hoje), *configuracao.layout));
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include "LinhaExtrato.h"
+
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class ConexaoFirebird;
@@ -14,3 +18,10 @@ QString adquirenteDemo();
 // advanced, sales the shop does not have), and saves the acquirer's column layout and tolerance in
 // the database, so the file imports as it is. Gives the file's path.
 QString gravarExtratoDemo(ConexaoFirebird& conexao, const QDate& hoje, const QString& pasta);
+
+// The lines of that statement: the same every time for the same day and the same demo data.
+QList<LinhaExtrato> linhasDoExtratoDemo(ConexaoFirebird& conexao, const QDate& hoje);
+
+// Writes a file of the demonstration in the program's folder (the user's data folder when that one
+// cannot be written). Gives the file's path.
+QString gravarArquivoDemo(const QString& pasta, const QString& nome, const QByteArray& conteudo);

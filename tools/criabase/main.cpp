@@ -10,6 +10,7 @@
 #include "ConexaoFirebird.h"
 #include "Copias.h"
 #include "DadosDemo.h"
+#include "ExtratoBancarioDemo.h"
 #include "ExtratoDemo.h"
 #include "ErroPrograma.h"
 #include "Esquema.h"
@@ -200,6 +201,8 @@ int prepararBancos(const PedidoBancos& pedido)
         saida() << "Dados de demonstração gravados. Usuário: " << UsuarioDemo << ", senha: " << SenhaDemo << Qt::endl;
         saida() << "Extrato de demonstração (" << adquirenteDemo() << ", para a conciliação de cartões): "
                 << gravarExtratoDemo(*conexao, hoje, pedido.pasta) << Qt::endl;
+        saida() << "Extrato bancário de demonstração (para o extrato bancário): " << gravarExtratoBancarioDemo(*conexao, hoje, pedido.pasta)
+                << Qt::endl;
     }
     saida() << "Banco de dados criado: " << (principal.isEmpty() ? databaseBancoPrincipal(pedido.endereco) : principal) << Qt::endl;
     return Sucesso;
