@@ -149,7 +149,7 @@ TFormExtratoBancario::TFormExtratoBancario(QWidget* parent)
     tudo->addWidget(DBGrid1, 1);
 
     const auto protegido = [this](void (TFormExtratoBancario::*acao)()) { return [this, acao] { executarProtegido([this, acao] { (this->*acao)(); }); }; };
-    connect(EditMes, &QDateEdit::editingFinished, this, protegido(&TFormExtratoBancario::recalcular));
+    connect(EditMes, &QDateEdit::dateChanged, this, protegido(&TFormExtratoBancario::recalcular));
     for (QComboBox* combo : {ComboConta, ComboSituacao})
         connect(combo, &QComboBox::activated, this, protegido(&TFormExtratoBancario::mostrar));
     connect(BotaoImportar, &QPushButton::clicked, this, protegido(&TFormExtratoBancario::importar));
@@ -162,13 +162,6 @@ TFormExtratoBancario::TFormExtratoBancario(QWidget* parent)
     resize(1180, 700);
     centralizarNaTela();
     executarProtegido([this] { recalcular(); });
-}
-
-// The month field loses the focus as the window's controls are taken down; by then there is no
-// month left to read.
-TFormExtratoBancario::~TFormExtratoBancario()
-{
-    EditMes->disconnect(this);
 }
 
 void TFormExtratoBancario::recalcular()

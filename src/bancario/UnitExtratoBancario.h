@@ -22,7 +22,6 @@ class TFormExtratoBancario : public JanelaDeNegocio
     Q_OBJECT
 public:
     explicit TFormExtratoBancario(QWidget* parent = nullptr);
-    ~TFormExtratoBancario() override;
 
     QLabel* LabelMes = nullptr;
     QDateEdit* EditMes = nullptr;

@@ -254,7 +254,7 @@ TFormConciliacaoCartoes::TFormConciliacaoCartoes(QWidget* parent)
     tudo->addWidget(divisao, 1);
 
     const auto protegido = [this](void (TFormConciliacaoCartoes::*acao)()) { return [this, acao] { executarProtegido([this, acao] { (this->*acao)(); }); }; };
-    connect(EditMes, &QDateEdit::editingFinished, this, protegido(&TFormConciliacaoCartoes::recalcular));
+    connect(EditMes, &QDateEdit::dateChanged, this, protegido(&TFormConciliacaoCartoes::recalcular));
     for (QComboBox* combo : {ComboAdquirente, ComboBandeira, ComboSituacao})
         connect(combo, &QComboBox::activated, this, protegido(&TFormConciliacaoCartoes::mostrar));
     connect(BotaoImportar, &QPushButton::clicked, this, protegido(&TFormConciliacaoCartoes::importar));
@@ -268,13 +268,6 @@ TFormConciliacaoCartoes::TFormConciliacaoCartoes(QWidget* parent)
     resize(1180, 720);
     centralizarNaTela();
     executarProtegido([this] { recalcular(); });
-}
-
-// The month field loses the focus as the window's controls are taken down; by then there is no
-// month left to read.
-TFormConciliacaoCartoes::~TFormConciliacaoCartoes()
-{
-    EditMes->disconnect(this);
 }
 
 QDate TFormConciliacaoCartoes::hoje() const

@@ -22,7 +22,6 @@ class TFormConciliacaoCartoes : public JanelaDeNegocio
     Q_OBJECT
 public:
     explicit TFormConciliacaoCartoes(QWidget* parent = nullptr);
-    ~TFormConciliacaoCartoes() override;
 
     QLabel* LabelMes = nullptr;
     QDateEdit* EditMes = nullptr;

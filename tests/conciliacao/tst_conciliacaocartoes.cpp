@@ -216,11 +216,11 @@ void TesteConciliacaoCartoes::filtros()
     QCOMPARE(j.linhas(), linhas);
     if (bandeira == QLatin1String("MASTER"))
         QCOMPARE(Janela::celulas(j.janela->TabelaTotais), QStringList{"Conciliado|1|144,02|144,02"});
-    // Another month, then back: the filters stay.
+    // Another month picked in the field is read at once; back to March, the filters stay.
     j.janela->EditMes->setDate(QDate(2027, 4, 1));
-    j.janela->recalcular();
+    QCOMPARE(j.janela->mes().de, QDate(2027, 4, 1));
     j.janela->EditMes->setDate(QDate(2027, 3, 1));
-    j.janela->recalcular();
+    QCOMPARE(j.janela->mes().de, QDate(2027, 3, 1));
     QCOMPARE(j.linhas(), linhas);
 }
 
