@@ -34,22 +34,12 @@ const QString Todas = QStringLiteral("Todas");
 const QString Proposta = QStringLiteral("Proposta");
 const QString Confirmada = QStringLiteral("Confirmada");
 
-Campo campo(const char* nome, TipoCampo tipo, int tamanho = 0)
-{
-    Campo c;
-    c.nome = QLatin1String(nome);
-    c.origem = c.nome;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    return c;
-}
-
 const QList<Campo> CamposLinhas = {
-    campo("DATA", TipoCampo::Data),          campo("VALOR", TipoCampo::Dinheiro),          campo("NOME", TipoCampo::Texto, 100),
-    campo("MEMO", TipoCampo::Texto, 255),     campo("DOCUMENTO", TipoCampo::Texto, 40),    campo("CORRESPONDENCIA", TipoCampo::Texto, 30),
-    campo("PAR", TipoCampo::Texto, 120),      campo("DATAPAR", TipoCampo::Data),           campo("DIAS", TipoCampo::Inteiro),
-    campo("DIFERENCA", TipoCampo::Dinheiro),  campo("SITUACAO", TipoCampo::Texto, 12),     campo("CONTA", TipoCampo::Texto, 60),
-    campo("TIPO", TipoCampo::Texto, 10),      campo("FITID", TipoCampo::Texto, 255),
+    Campo::calculado(QStringLiteral("DATA"), TipoCampo::Data),          Campo::calculado(QStringLiteral("VALOR"), TipoCampo::Dinheiro),          Campo::calculado(QStringLiteral("NOME"), TipoCampo::Texto, 100),
+    Campo::calculado(QStringLiteral("MEMO"), TipoCampo::Texto, 255),     Campo::calculado(QStringLiteral("DOCUMENTO"), TipoCampo::Texto, 40),    Campo::calculado(QStringLiteral("CORRESPONDENCIA"), TipoCampo::Texto, 30),
+    Campo::calculado(QStringLiteral("PAR"), TipoCampo::Texto, 120),      Campo::calculado(QStringLiteral("DATAPAR"), TipoCampo::Data),           Campo::calculado(QStringLiteral("DIAS"), TipoCampo::Inteiro),
+    Campo::calculado(QStringLiteral("DIFERENCA"), TipoCampo::Dinheiro),  Campo::calculado(QStringLiteral("SITUACAO"), TipoCampo::Texto, 12),     Campo::calculado(QStringLiteral("CONTA"), TipoCampo::Texto, 60),
+    Campo::calculado(QStringLiteral("TIPO"), TipoCampo::Texto, 10),      Campo::calculado(QStringLiteral("FITID"), TipoCampo::Texto, 255),
 };
 
 QString nomeDaConta(const ContaBancaria& c)
@@ -79,12 +69,8 @@ TFormExtratoBancario::TFormExtratoBancario(QWidget* parent)
     Linhas.setFieldFormat(QStringLiteral("DIFERENCA"), QStringLiteral("##,##0.00"));
 
     LabelMes = rotulo(this, "LabelMes", QStringLiteral("Mês:"));
-    EditMes = new QDateEdit(this);
-    EditMes->setObjectName(QStringLiteral("EditMes"));
-    EditMes->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    EditMes->setCalendarPopup(true);
     const QDate primeiro = primeiroDiaDaCompetencia(Competencia);
-    EditMes->setDate(primeiro.isValid() ? primeiro : QDate::currentDate());
+    EditMes = campoDeMes(this, "EditMes", primeiro.isValid() ? primeiro : QDate::currentDate());
     LabelMes->setBuddy(EditMes);
     LabelConta = rotulo(this, "LabelConta", QStringLiteral("Conta:"));
     ComboConta = new QComboBox(this);
@@ -272,22 +258,16 @@ void TFormExtratoBancario::importar()
     pedido.dono = this;
     pedido.titulo = QStringLiteral("Importar extrato bancário");
     pedido.filtros = {QStringLiteral("Extratos OFX (*.ofx *.OFX)"), QStringLiteral("Todos os arquivos (*)")};
-    const QString caminho = Dialogos::atual().abrirArquivo(pedido);
-    if (caminho.isEmpty())
+    const std::optional<ArquivoAberto> arquivo = abrirArquivoEscolhido(pedido);
+    if (!arquivo)
         return;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Dialogos::atual().mensagem(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-        return;
-    }
-    const QByteArray conteudo = arquivo.readAll();
     ArquivoBancario lido;
-    lido.nome = QFileInfo(caminho).fileName();
-    lido.impressao = impressaoDoArquivo(conteudo);
+    lido.nome = arquivo->nome;
+    lido.impressao = impressaoDoArquivo(arquivo->conteudo);
     ConexaoFirebird& conexao = DM->SQLConnection1.conexao();
     PreviaExtratoBancario previa;
     try {
-        lido.contas = lerOfx(conteudo);
+        lido.contas = lerOfx(arquivo->conteudo);
         previa = previaExtratoBancario(conexao, lido);
     } catch (const ErroExtrato& erro) {
         Dialogos::atual().mensagem(QStringLiteral("O extrato %1 não foi importado; nada foi gravado.\n%2").arg(lido.nome, erro.mensagem()));
@@ -353,11 +333,6 @@ void TFormExtratoBancario::desfazer()
 
 void TFormExtratoBancario::imprimir()
 {
-    configurarImpressoraListagem(RvSystem1.settings);
-    const LayoutListagem layout{QStringLiteral("Extrato Bancário - Mês: ") + EditMes->date().toString(QStringLiteral("MM/yyyy")),
-                                QPageLayout::Landscape, 0.38, 7.0, 10, 56, {1, 7, 8}};
-    RvSystem1.execute([this, &layout](ReportCanvas& canvas) {
-        const GradeOculta oculta(*DBGrid1);
-        ImprimeGrade(canvas, *DBGrid1, layout);
-    });
+    imprimirGrade(RvSystem1, *DBGrid1, LayoutListagem{QStringLiteral("Extrato Bancário - Mês: ") + EditMes->date().toString(QStringLiteral("MM/yyyy")),
+                                QPageLayout::Landscape, 0.38, 7.0, 10, 56, {1, 7, 8}});
 }

@@ -37,24 +37,14 @@ namespace {
 const QString DinheiroAgrupado = QStringLiteral("##,##0.00");
 const QString Todas = QStringLiteral("Todas");
 
-Campo campo(const char* nome, TipoCampo tipo, int tamanho = 0)
-{
-    Campo c;
-    c.nome = QLatin1String(nome);
-    c.origem = c.nome;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    return c;
-}
-
 const QList<Campo> CamposLinhas = {
-    campo("SITUACAO", TipoCampo::Texto, 16),  campo("ADQUIRENTE", TipoCampo::Texto, 40), campo("BANDEIRA", TipoCampo::Texto, 20),
-    campo("FORMA", TipoCampo::Texto, 30),     campo("VENDA", TipoCampo::Data),           campo("PARCELA", TipoCampo::Texto, 7),
-    campo("BRUTO", TipoCampo::Dinheiro),      campo("PREVISTO", TipoCampo::Data),        campo("ESPERADO", TipoCampo::Dinheiro),
-    campo("PAGOEM", TipoCampo::Data),         campo("PAGO", TipoCampo::Dinheiro),        campo("DIFERENCA", TipoCampo::Dinheiro),
-    campo("TAXAACIMA", TipoCampo::Dinheiro),  campo("DIAS", TipoCampo::Inteiro),         campo("CONFIRMACAO", TipoCampo::Texto, 20),
-    campo("EXTRATO", TipoCampo::Texto, 250),  campo("LINHA", TipoCampo::Inteiro),        campo("NSU", TipoCampo::Texto, 30),
-    campo("AUTORIZACAO", TipoCampo::Texto, 30),
+    Campo::calculado(QStringLiteral("SITUACAO"), TipoCampo::Texto, 16),  Campo::calculado(QStringLiteral("ADQUIRENTE"), TipoCampo::Texto, 40), Campo::calculado(QStringLiteral("BANDEIRA"), TipoCampo::Texto, 20),
+    Campo::calculado(QStringLiteral("FORMA"), TipoCampo::Texto, 30),     Campo::calculado(QStringLiteral("VENDA"), TipoCampo::Data),           Campo::calculado(QStringLiteral("PARCELA"), TipoCampo::Texto, 7),
+    Campo::calculado(QStringLiteral("BRUTO"), TipoCampo::Dinheiro),      Campo::calculado(QStringLiteral("PREVISTO"), TipoCampo::Data),        Campo::calculado(QStringLiteral("ESPERADO"), TipoCampo::Dinheiro),
+    Campo::calculado(QStringLiteral("PAGOEM"), TipoCampo::Data),         Campo::calculado(QStringLiteral("PAGO"), TipoCampo::Dinheiro),        Campo::calculado(QStringLiteral("DIFERENCA"), TipoCampo::Dinheiro),
+    Campo::calculado(QStringLiteral("TAXAACIMA"), TipoCampo::Dinheiro),  Campo::calculado(QStringLiteral("DIAS"), TipoCampo::Inteiro),         Campo::calculado(QStringLiteral("CONFIRMACAO"), TipoCampo::Texto, 20),
+    Campo::calculado(QStringLiteral("EXTRATO"), TipoCampo::Texto, 250),  Campo::calculado(QStringLiteral("LINHA"), TipoCampo::Inteiro),        Campo::calculado(QStringLiteral("NSU"), TipoCampo::Texto, 30),
+    Campo::calculado(QStringLiteral("AUTORIZACAO"), TipoCampo::Texto, 30),
 };
 
 const QList<EstadoConciliacao> Estados = {
@@ -137,12 +127,8 @@ TFormConciliacaoCartoes::TFormConciliacaoCartoes(QWidget* parent)
         Linhas.setFieldFormat(QLatin1String(nome), DinheiroAgrupado);
 
     LabelMes = rotulo(this, "LabelMes", QStringLiteral("Mês:"));
-    EditMes = new QDateEdit(this);
-    EditMes->setObjectName(QStringLiteral("EditMes"));
-    EditMes->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    EditMes->setCalendarPopup(true);
     const QDate primeiro = primeiroDiaDaCompetencia(Competencia);
-    EditMes->setDate(primeiro.isValid() ? primeiro : QDate::currentDate());
+    EditMes = campoDeMes(this, "EditMes", primeiro.isValid() ? primeiro : QDate::currentDate());
     LabelMes->setBuddy(EditMes);
     LabelAdquirente = rotulo(this, "LabelAdquirente", QStringLiteral("Adquirente:"));
     ComboAdquirente = new QComboBox(this);
@@ -403,16 +389,11 @@ void TFormConciliacaoCartoes::importar()
     pedido.filtros = configuracao->layout
                          ? QStringList{QStringLiteral("Planilhas (*.csv *.xlsx *.txt)"), QStringLiteral("Todos os arquivos (*)")}
                          : QStringList{QStringLiteral("Extratos eletrônicos (*.txt *.cie *.edi *.ret)"), QStringLiteral("Todos os arquivos (*)")};
-    const QString caminho = Dialogos::atual().abrirArquivo(pedido);
-    if (caminho.isEmpty())
+    const std::optional<ArquivoAberto> arquivo = abrirArquivoEscolhido(pedido);
+    if (!arquivo)
         return;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Dialogos::atual().mensagem(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-        return;
-    }
-    const QByteArray conteudo = arquivo.readAll();
-    const QString nome = QFileInfo(caminho).fileName();
+    const QByteArray& conteudo = arquivo->conteudo;
+    const QString& nome = arquivo->nome;
     QList<LinhaExtrato> linhas;
     try {
         linhas = lerArquivo(conteudo, *configuracao);
@@ -497,11 +478,6 @@ void TFormConciliacaoCartoes::desfazer()
 
 void TFormConciliacaoCartoes::imprimir()
 {
-    configurarImpressoraListagem(RvSystem1.settings);
-    const LayoutListagem layout{QStringLiteral("Conciliação de Cartões - Mês: ") + EditMes->date().toString(QStringLiteral("MM/yyyy")),
-                                QPageLayout::Landscape, 0.38, 7.0, 14, 56, {5, 7, 9, 10, 11, 12}};
-    RvSystem1.execute([this, &layout](ReportCanvas& canvas) {
-        const GradeOculta oculta(*DBGrid1);
-        ImprimeGrade(canvas, *DBGrid1, layout);
-    });
+    imprimirGrade(RvSystem1, *DBGrid1, LayoutListagem{QStringLiteral("Conciliação de Cartões - Mês: ") + EditMes->date().toString(QStringLiteral("MM/yyyy")),
+                                QPageLayout::Landscape, 0.38, 7.0, 14, 56, {5, 7, 9, 10, 11, 12}});
 }

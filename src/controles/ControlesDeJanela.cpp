@@ -1,5 +1,6 @@
 #include "ControlesDeJanela.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -39,4 +40,14 @@ QToolButton* setaDeMes(QWidget* pai, const char* nome, bool anterior)
     seta->setArrowType(anterior ? Qt::LeftArrow : Qt::RightArrow);
     seta->setToolTip(anterior ? QStringLiteral("Mês anterior") : QStringLiteral("Mês seguinte"));
     return seta;
+}
+
+QDateEdit* campoDeMes(QWidget* pai, const char* nome, const QDate& mes)
+{
+    auto* campo = new QDateEdit(pai);
+    campo->setObjectName(QLatin1String(nome));
+    campo->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    campo->setCalendarPopup(true);
+    campo->setDate(mes);
+    return campo;
 }

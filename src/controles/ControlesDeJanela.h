@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QDate;
+class QDateEdit;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -16,3 +18,5 @@ QPushButton* botaoSair(QWidget* janela);
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto);
 // The arrows beside the competência: the month before and the month after.
 QToolButton* setaDeMes(QWidget* pai, const char* nome, bool anterior);
+// A month picked as MM/yyyy (with a calendar), showing the month of `mes`.
+QDateEdit* campoDeMes(QWidget* pai, const char* nome, const QDate& mes);

@@ -102,6 +102,16 @@ QDate dataDeTexto(const QString& entrada, const QDate& hoje)
     return QDate(ano, numeros.at(1), numeros.at(0));
 }
 
+Campo Campo::calculado(const QString& nome, TipoCampo tipo, int tamanho)
+{
+    Campo c;
+    c.nome = nome;
+    c.origem = nome;
+    c.tipo = tipo;
+    c.tamanho = tamanho;
+    return c;
+}
+
 Campo Campo::daColuna(const ColunaResultado& coluna)
 {
     Campo campo;

@@ -22,6 +22,9 @@ struct Campo
     QString mascaraEdicao;
 
     static Campo daColuna(const ColunaResultado& coluna);
+    // A field of rows the program works out (no table behind it): its name is its column too;
+    // tamanho counts the characters of a text.
+    static Campo calculado(const QString& nome, TipoCampo tipo, int tamanho = 0);
 
     // Characters the field shows at most (grid column widths start from it).
     int larguraExibicao() const;

@@ -41,20 +41,10 @@ namespace {
 
 const QString DinheiroAgrupado = QStringLiteral("##,##0.00");
 
-Campo campo(const char* nome, TipoCampo tipo)
-{
-    Campo c;
-    c.nome = QLatin1String(nome);
-    c.origem = c.nome;
-    c.tipo = tipo;
-    c.tamanho = tipo == TipoCampo::Texto ? 20 : 0;
-    return c;
-}
-
 const QList<Campo> CamposDias = {
-    campo("DATA", TipoCampo::Data),         campo("DIA", TipoCampo::Texto),          campo("APAGAR", TipoCampo::Dinheiro),
-    campo("PAGO", TipoCampo::Dinheiro),     campo("ARECEBER", TipoCampo::Dinheiro),  campo("RECEBIDO", TipoCampo::Dinheiro),
-    campo("LIQUIDO", TipoCampo::Dinheiro),  campo("SALDO", TipoCampo::Dinheiro),
+    Campo::calculado(QStringLiteral("DATA"), TipoCampo::Data),         Campo::calculado(QStringLiteral("DIA"), TipoCampo::Texto, 20),          Campo::calculado(QStringLiteral("APAGAR"), TipoCampo::Dinheiro),
+    Campo::calculado(QStringLiteral("PAGO"), TipoCampo::Dinheiro),     Campo::calculado(QStringLiteral("ARECEBER"), TipoCampo::Dinheiro),  Campo::calculado(QStringLiteral("RECEBIDO"), TipoCampo::Dinheiro),
+    Campo::calculado(QStringLiteral("LIQUIDO"), TipoCampo::Dinheiro),  Campo::calculado(QStringLiteral("SALDO"), TipoCampo::Dinheiro),
 };
 
 QSettings configuracaoDoUsuario()
@@ -182,13 +172,8 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
             [this](const QModelIndex& indice) { executarProtegido([&] { mostrarDetalhe(indice.row()); }); });
     // The listing and the export walk the day rows as they walk the other grids.
     connect(BitBtn13, &QPushButton::clicked, this, [this] {
-        executarProtegido([this] {
-            configurarImpressoraListagem(RvSystem1.settings);
-            RvSystem1.execute([this](ReportCanvas& canvas) {
-                const GradeOculta oculta(*DBGrid1);
-                ImprimeGrade(canvas, *DBGrid1, listagemFluxoCaixa(EditInicio->date(), fimDoPeriodo(), 8, {2, 3, 4, 5, 6, 7}));
-            });
-        });
+        executarProtegido(
+            [this] { imprimirGrade(RvSystem1, *DBGrid1, listagemFluxoCaixa(EditInicio->date(), fimDoPeriodo(), 8, {2, 3, 4, 5, 6, 7})); });
     });
     connect(btn1, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Fluxo de caixa")); }); });

@@ -140,3 +140,12 @@ GradeOculta::~GradeOculta()
 {
     grade_.show();
 }
+
+void imprimirGrade(ReportSystem& relatorio, DBGrid& grade, const LayoutListagem& layout)
+{
+    configurarImpressoraListagem(relatorio.settings);
+    relatorio.execute([&grade, &layout](ReportCanvas& canvas) {
+        const GradeOculta oculta(grade);
+        ImprimeGrade(canvas, grade, layout);
+    });
+}

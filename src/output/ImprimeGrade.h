@@ -5,6 +5,7 @@
 #include <QString>
 
 class DBGrid;
+class ReportSystem;
 class ReportCanvas;
 struct ReportSettings;
 
@@ -33,6 +34,10 @@ void configurarImpressoraListagem(ReportSettings& ajuste);
 // Prints the rows of the grid's dataset as it is listed now, the first columns in the order on
 // screen, in fixed-width character columns. The dataset ends on its last row.
 void ImprimeGrade(ReportCanvas& canvas, DBGrid& grade, const LayoutListagem& layout);
+
+// A window's "Imprimir": the listings' printer set-up, then the grid's rows as ImprimeGrade prints
+// them, the grid hidden meanwhile.
+void imprimirGrade(ReportSystem& relatorio, DBGrid& grade, const LayoutListagem& layout);
 
 // Hides a grid while a listing walks its rows (so it does not repaint at each one) and shows it
 // again however the listing ends.

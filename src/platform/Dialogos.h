@@ -1,6 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -55,3 +58,15 @@ public:
     // Installs the dialogs to use (nullptr: back to the Qt dialogs). The caller keeps ownership.
     static void instalar(Dialogos* dialogos);
 };
+
+// A file the user chose in the open-file dialog, read whole.
+struct ArquivoAberto
+{
+    QString caminho;
+    QString nome;  // without its folder
+    QByteArray conteudo;
+};
+
+// Asks for the file and reads it; none when the user cancelled or it could not be read (the
+// user is told why).
+std::optional<ArquivoAberto> abrirArquivoEscolhido(const PedidoAbrir& pedido);

@@ -2,11 +2,10 @@
 // after its preview, each line proposed as what it is in the shop's records, the same file refused,
 // an overlapping one adding only what is new, and confirming then undoing.
 #include "AmbienteTeste.h"
+#include "ArquivoTeste.h"
 #include "DialogoPreviaBancaria.h"
 #include "JanelaTeste.h"
-#include "LeituraPlanilha.h"
-#include "PdfTexto.h"
-#include "ReportUiGravada.h"
+#include "SaidasDaJanela.h"
 #include "UnitExtratoBancario.h"
 
 #include <QComboBox>
@@ -60,9 +59,7 @@ struct Janela : JanelaTeste<TFormExtratoBancario>
     QString arquivo(const char* nome, const QByteArray& conteudo)
     {
         const QString caminho = pasta.filePath(QLatin1String(nome));
-        QFile f(caminho);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(conteudo);
+        gravarArquivo(caminho, conteudo);
         return caminho;
     }
 
@@ -242,24 +239,15 @@ void TesteExtratoBancario::confirmarEDesfazer()
 void TesteExtratoBancario::listagemEPlanilha()
 {
     AmbienteTeste ambiente;
-    ReportUiGravada relatorios;
     Janela j;
     QVERIFY(j.ativa());
     j.importar(j.arquivo("marco.ofx", Marco));
-    const QString pdf = j.pasta.filePath(QStringLiteral("banco.pdf"));
-    relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Pdf, pdf)};
-    j.janela->BitBtn13->click();
-    const QStringList paginas = paginasDoPdf(pdf);
-    QCOMPARE(paginas.size(), 1);
+    const SaidasDaJanela saidas = imprimirEExportar(j.janela->BitBtn13, j.janela->btn1, j.dialogos, j.pasta.path());
+    QCOMPARE(saidas.paginas.size(), 1);
     for (const char* trecho : {"Extrato Bancário - Mês: 03/2027", "PAGTO ALUGUEL", "-1.500,00", "Conta a pagar em aberto", "Sem correspondência"})
-        QVERIFY2(paginas.first().contains(QString::fromUtf8(trecho)), qPrintable(paginas.first()));
-
-    const QString planilha = j.pasta.filePath(QStringLiteral("banco.xlsx"));
-    j.dialogos.textos.clear();
-    j.dialogos.arquivosEscolhidos = {planilha};
-    j.janela->btn1->click();
-    QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
-    const PlanilhaLida lida = lerPlanilha(planilha);
+        QVERIFY2(saidas.paginas.first().contains(QString::fromUtf8(trecho)), qPrintable(saidas.paginas.first()));
+    QCOMPARE(saidas.mensagens, QStringList{"Procedimento concluído com sucesso!"});
+    const PlanilhaLida& lida = saidas.planilha;
     QCOMPARE(lida.erro, QString());
     QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
     QCOMPARE(lida.celula(1, 1).tipo + QLatin1Char(':') + lida.celula(1, 1).valor, QStringLiteral("numero:-1500"));

@@ -3,11 +3,10 @@
 // losses, a repeated or malformed file refused with nothing stored, and confirming then undoing
 // the rows on view.
 #include "AmbienteTeste.h"
+#include "ArquivoTeste.h"
 #include "ConfiguracaoAdquirente.h"
 #include "JanelaTeste.h"
-#include "LeituraPlanilha.h"
-#include "PdfTexto.h"
-#include "ReportUiGravada.h"
+#include "SaidasDaJanela.h"
 #include "UnitConciliacaoCartoes.h"
 
 #include <QComboBox>
@@ -73,9 +72,7 @@ struct Janela : JanelaTeste<TFormConciliacaoCartoes>
     QString arquivo(const char* nome, const QByteArray& conteudo)
     {
         const QString caminho = pasta.filePath(QLatin1String(nome));
-        QFile f(caminho);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(conteudo);
+        gravarArquivo(caminho, conteudo);
         return caminho;
     }
 
@@ -310,24 +307,15 @@ void TesteConciliacaoCartoes::confirmarEDesfazer()
 void TesteConciliacaoCartoes::listagemEPlanilha()
 {
     AmbienteTeste ambiente;
-    ReportUiGravada relatorios;
     Janela j;
     QVERIFY(j.ativa());
     j.importar(j.arquivo("rede.csv", Extrato));
-    const QString pdf = j.pasta.filePath(QStringLiteral("conciliacao.pdf"));
-    relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Pdf, pdf)};
-    j.janela->BitBtn13->click();
-    const QStringList paginas = paginasDoPdf(pdf);
-    QCOMPARE(paginas.size(), 1);
+    const SaidasDaJanela saidas = imprimirEExportar(j.janela->BitBtn13, j.janela->btn1, j.dialogos, j.pasta.path());
+    QCOMPARE(saidas.paginas.size(), 1);
     for (const char* trecho : {"Conciliação de Cartões - Mês: 03/2027", "Taxa divergente", "193,60", "Só no extrato", "Aguarda a passagem"})
-        QVERIFY2(paginas.first().contains(QString::fromUtf8(trecho)), qPrintable(paginas.first()));
-
-    const QString planilha = j.pasta.filePath(QStringLiteral("conciliacao.xlsx"));
-    j.dialogos.textos.clear();
-    j.dialogos.arquivosEscolhidos = {planilha};
-    j.janela->btn1->click();
-    QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
-    const PlanilhaLida lida = lerPlanilha(planilha);
+        QVERIFY2(saidas.paginas.first().contains(QString::fromUtf8(trecho)), qPrintable(saidas.paginas.first()));
+    QCOMPARE(saidas.mensagens, QStringList{"Procedimento concluído com sucesso!"});
+    const PlanilhaLida& lida = saidas.planilha;
     QCOMPARE(lida.erro, QString());
     QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Situação"));
     QCOMPARE(lida.celula(2, 0).valor, QStringLiteral("Taxa divergente"));
