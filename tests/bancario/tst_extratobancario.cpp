@@ -81,6 +81,13 @@ struct Janela : JanelaTeste<TFormExtratoBancario>
         return previa;
     }
 
+    static void escolher(QComboBox* combo, const QString& texto)
+    {
+        const int i = combo->findText(texto);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+
     QStringList linhas()
     {
         ClientDataSet& d = janela->Linhas;
@@ -135,6 +142,7 @@ private slots:
     void arquivoRecusado();
     void confirmarEDesfazer();
     void listagemEPlanilha();
+    void formasDosBancos();
 };
 
 void TesteExtratoBancario::importarEPropor()
@@ -252,6 +260,48 @@ void TesteExtratoBancario::listagemEPlanilha()
     QCOMPARE(lida.celula(0, 0).valor, QStringLiteral("Data"));
     QCOMPARE(lida.celula(1, 1).tipo + QLatin1Char(':') + lida.celula(1, 1).valor, QStringLiteral("numero:-1500"));
     QCOMPARE(lida.celula(4, 2).valor, QStringLiteral("TARIFA <b>'; drop table CTAPAGAR"));
+}
+
+// Statements in the forms the banks really send go in without a line lost or doubled: the same
+// month as OFX 2.x in UTF-8, then with the account twice in one file beside another account, with a
+// decimal comma, "BRC", an empty balance and the time zone left out; each line is stored once.
+void TesteExtratoBancario::formasDosBancos()
+{
+    Janela j;
+    QVERIFY(j.ativa());
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\"?>\n"
+                     + Marco.mid(Marco.indexOf("<OFX>"));
+    for (const char* folha : {"TRNUID", "CURDEF", "BANKID", "BRANCHID", "ACCTID", "ACCTTYPE", "DTSTART", "DTEND", "TRNTYPE", "DTPOSTED", "TRNAMT",
+                              "FITID", "NAME", "BALAMT", "DTASOF"}) {
+        // The 2.x form closes every leaf.
+        const QByteArray abre = QByteArray("<") + folha + ">";
+        qsizetype i = 0;
+        while ((i = xml.indexOf(abre, i)) >= 0) {
+            const qsizetype fim = xml.indexOf("\r\n", i);
+            xml.insert(fim, QByteArray("</") + folha + ">");
+            i = fim;
+        }
+    }
+    xml.replace("TARIFA <b>'; drop table CTAPAGAR", "TARIFA &lt;b&gt;'; drop table CTAPAGAR");
+    j.importar(j.arquivo("marco.xml.ofx", xml));
+    QCOMPARE(j.dialogos.textos.last(), QStringLiteral("Extrato marco.xml.ofx importado: 4 lançamento(s) novo(s), 0 já importado(s), 0 repetido(s) no arquivo."));
+    QCOMPARE(j.lancamentosGravados(), 4);
+
+    // The same account again beside a second one, the bank's quirks on the second.
+    const QByteArray conta = Marco.mid(Marco.indexOf("<STMTTRNRS>"), Marco.indexOf("</BANKMSGSRSV1>") - Marco.indexOf("<STMTTRNRS>"));
+    QByteArray outra = conta;
+    outra.replace("<ACCTID>56789-0", "<ACCTID>99999-9").replace("<CURDEF>BRL", "<CURDEF>BRC").replace("-1500.00", "-1500,00");
+    outra.replace("<BALAMT>1234.56", "<BALAMT>").replace("120000[-3:BRT]", "120000").replace("<BRANCHID>1234\r\n", "");
+    QByteArray duas = Marco;
+    duas.insert(duas.indexOf("</BANKMSGSRSV1>"), outra);
+    duas.replace("<TRNUID>1", "<TRNUID>2");
+    QCOMPARE(j.importar(j.arquivo("duas.ofx", duas)).count(QStringLiteral("Novo|-1.500,00")), 1);
+    QCOMPARE(j.dialogos.textos.last(), QStringLiteral("Extrato duas.ofx importado: 4 lançamento(s) novo(s), 4 já importado(s), 0 repetido(s) no arquivo."));
+    QCOMPARE(j.lancamentosGravados(), 8);
+    QCOMPARE(j.linhas().size(), 8);
+    Janela::escolher(j.janela->ComboConta, QStringLiteral("001 99999-9"));
+    QCOMPARE(j.linhas().size(), 4);
+    QCOMPARE(j.linhas().first(), QStringLiteral("-1.500,00|Sem correspondência||"));
 }
 
 QTEST_MAIN(TesteExtratoBancario)
