@@ -6,7 +6,8 @@ namespace {
 
 // Integer part: plain digits, or groups of three after a first group of one to three digits
 // with no leading zero ("0.500" could be half or five hundred, so it is refused).
-const QString Agrupado = QStringLiteral("[1-9][0-9]{0,2}(?:\\.[0-9]{3})+");
+// Constant-initialised: amounts are read from other files' static data too.
+constexpr QLatin1StringView Agrupado("[1-9][0-9]{0,2}(?:\\.[0-9]{3})+");
 
 const QRegularExpression& comVirgula()
 {

@@ -103,11 +103,15 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
         movimentos.append({Movimento::Tipo::Pago, l.at(0).toDate(), l.at(1).toString(), QString(), dinheiroOuZero(l.at(2)), QString()});
     preverDoPlano(unidade, desde, fim, movimentos);
 
-    // Settled: on the payment date, with the amount received.
+    // Settled: on the payment date, with the amount received. A card row the pass settled on a
+    // date still ahead is the acquirer's to pay then.
+    const QDate cartoesAte = fim.addMonths(MesesDeParcelas);
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAPAGTO >= ? and A.DATAPAGTO <= ? and A.VALORPAGO > 0"),
-                                           {desde, fim}).linhas) {
+                                           {desde, cartoesAte}).linhas) {
         const QDate data = l.at(6).toDate();
-        movimentos.append({chegada(data), data, descricaoDoPedido(l), l.at(3).toString(), dinheiroOuZero(l.at(5)), QString()});
+        const QString forma = l.at(3).toString();
+        movimentos.append({chegada(data), data, descricaoDoPedido(l), forma, dinheiroOuZero(l.at(5)), QString(),
+                           classeDaForma(forma) != ClasseForma::Outra});
     }
 
     // Not settled: where the card pass will put them, or on the due date. The installments a
@@ -147,7 +151,8 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
                 continue;
             movimentos.append({chegada(r.data), r.data, descricaoDoPedido(l), forma, r.valor,
                                liquidacao.parcelada ? QStringLiteral("parcela %1 de %2").arg(r.parcela).arg(termo->quantidadeParcelas)
-                                                    : QString()});
+                                                    : QString(),
+                               true});
         }
     }
     return movimentos;

@@ -19,6 +19,7 @@ struct Movimento
     QString forma;       // the payment form of a receivable
     Dinheiro valor;
     QString observacao;  // "forma de pagamento sem cadastro" when the form is missing
+    bool deCartao = false;  // money a card acquirer pays on its own date (it could pay it earlier)
 };
 
 // A day of the forecast (or, without a date, one of the rows before the first day).
@@ -60,7 +61,8 @@ struct FluxoCaixa
 // payment date, the ones not settled where the card pass will put them (net of the fee, on the
 // acquirer's dates, installments split) or on their due date with their gross amount when the
 // pass does not settle them. Money comes in as received on days up to today and as expected
-// after. Only reads; a handful of range queries.
+// after. Card money beyond the end is read too, up to the acquirers' furthest date, for what could
+// be advanced; the days leave it out. Only reads; a handful of range queries.
 QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& periodo);
 
 // The days of the period with their sums and running balance from the opening balance; what falls
