@@ -104,14 +104,21 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
     preverDoPlano(unidade, desde, fim, movimentos);
 
     // Settled: on the payment date, with the amount received. A card row the pass settled on a
-    // date still ahead is the acquirer's to pay then.
+    // date still ahead is the acquirer's to pay then, named as the pass's rules name it.
+    const TermosDasFormas termos(unidade);
     const QDate cartoesAte = fim.addMonths(MesesDeParcelas);
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAPAGTO >= ? and A.DATAPAGTO <= ? and A.VALORPAGO > 0"),
                                            {desde, cartoesAte}).linhas) {
         const QDate data = l.at(6).toDate();
         const QString forma = l.at(3).toString();
-        movimentos.append({chegada(data), data, descricaoDoPedido(l), forma, dinheiroOuZero(l.at(5)), QString(),
-                           classeDaForma(forma) != ClasseForma::Outra});
+        const ClasseForma classe = classeDaForma(forma);
+        const TermosCartao* termo = termos.de(forma);
+        const int parcela = l.at(8).toInt();
+        movimentos.append({chegada(data), data, descricaoDoPedido(l), forma, dinheiroOuZero(l.at(5)),
+                           classe == ClasseForma::Parcelado && termo && parcela >= 1
+                               ? QStringLiteral("parcela %1 de %2").arg(parcela).arg(termo->quantidadeParcelas)
+                               : QString(),
+                           classe != ClasseForma::Outra});
     }
 
     // Not settled: where the card pass will put them, or on the due date. The installments a
@@ -123,7 +130,6 @@ QList<Movimento> lerMovimentos(UnidadeTrabalho& unidade, const PeriodoFluxo& per
                                                           "and DATAVENC <= ? and NUMPARCELAS >= 1 group by 1, 2, 3, 4, 5, 6"),
                                            {vendasDesde, fim}).linhas)
         parcelas.insert(chaveDaParcela(l, l.at(5).toInt()), {l.at(6).toInt(), l.at(7).toInt()});
-    const TermosDasFormas termos(unidade);
     for (const auto& l : unidade.consultar(ColunasRecebimento + QStringLiteral("A.DATAVENC >= ? and A.DATAVENC <= ? "
                                                                               "and (A.VALORPAGO is null or A.VALORPAGO <= 0)"),
                                            {vendasDesde, fim}).linhas) {

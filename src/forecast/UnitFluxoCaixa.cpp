@@ -1,5 +1,6 @@
 #include "UnitFluxoCaixa.h"
 
+#include "ConfiguracaoUsuario.h"
 #include "ControlesDeJanela.h"
 #include "DBGrid.h"
 #include "EscalaGrafico.h"
@@ -8,6 +9,7 @@
 #include "GridToExcelFile.h"
 #include "GuardaErros.h"
 #include "ImprimeGrade.h"
+#include "PainelAntecipacao.h"
 #include "SaldoDoBanco.h"
 #include "UDM.h"
 #include "ValoresGlobais.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -45,12 +48,8 @@ const QList<Campo> CamposDias = {
     Campo::calculado(QStringLiteral("DATA"), TipoCampo::Data),         Campo::calculado(QStringLiteral("DIA"), TipoCampo::Texto, 20),          Campo::calculado(QStringLiteral("APAGAR"), TipoCampo::Dinheiro),
     Campo::calculado(QStringLiteral("PAGO"), TipoCampo::Dinheiro),     Campo::calculado(QStringLiteral("ARECEBER"), TipoCampo::Dinheiro),  Campo::calculado(QStringLiteral("RECEBIDO"), TipoCampo::Dinheiro),
     Campo::calculado(QStringLiteral("LIQUIDO"), TipoCampo::Dinheiro),  Campo::calculado(QStringLiteral("SALDO"), TipoCampo::Dinheiro),
+    Campo::calculado(QStringLiteral("SALDOANTECIPADO"), TipoCampo::Dinheiro),
 };
-
-QSettings configuracaoDoUsuario()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quintara"), QStringLiteral("financeiro"));
-}
 
 QVariant dinheiro(const Dinheiro& d)
 {
@@ -82,7 +81,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     setObjectName(QStringLiteral("FormFluxoCaixa"));
     setWindowTitle(QStringLiteral("   ZUK Administrativo - Fluxo de Caixa - Competência: ") + Competencia.texto());
     Dias.setFieldFormat(QStringLiteral("DATA"), QStringLiteral("dd/mm/yyyy"));
-    for (const char* nome : {"APAGAR", "PAGO", "ARECEBER", "RECEBIDO", "LIQUIDO", "SALDO"})
+    for (const char* nome : {"APAGAR", "PAGO", "ARECEBER", "RECEBIDO", "LIQUIDO", "SALDO", "SALDOANTECIPADO"})
         Dias.setFieldFormat(QLatin1String(nome), DinheiroAgrupado);
 
     LabelInicio = new QLabel(QStringLiteral("Início:"), this);
@@ -126,6 +125,7 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
                              {QStringLiteral("RECEBIDO"), QStringLiteral("Recebido"), 120},
                              {QStringLiteral("LIQUIDO"), QStringLiteral("Saldo do dia"), 120},
                              {QStringLiteral("SALDO"), QStringLiteral("Saldo"), 130},
+                             {QStringLiteral("SALDOANTECIPADO"), QStringLiteral("Saldo com antecipação"), 150},
                          });
     DBGrid1->modelo()->corDoTexto = [this](int linha) {
         const int saldo = Dias.fieldIndex(QStringLiteral("SALDO"));
@@ -149,9 +149,14 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     topo->addWidget(BitBtn13);
     topo->addWidget(btn1);
     topo->addWidget(BitBtn1);
+    Antecipacao = new PainelAntecipacao(this);
+    Abas = new QTabWidget(this);
+    Abas->setObjectName(QStringLiteral("Abas"));
+    Abas->addTab(Grafico, QStringLiteral("&Gráfico"));
+    Abas->addTab(Antecipacao, QStringLiteral("&Antecipação"));
     auto* divisao = new QSplitter(Qt::Vertical, this);
     divisao->addWidget(DBGrid1);
-    divisao->addWidget(Grafico);
+    divisao->addWidget(Abas);
     divisao->setStretchFactor(0, 1);
     divisao->setStretchFactor(1, 1);
     auto* tudo = new QVBoxLayout(this);
@@ -163,17 +168,34 @@ TFormFluxoCaixa::TFormFluxoCaixa(QWidget* parent)
     saldoInicial_ = Dinheiro::deCentavos(configuracaoDoUsuario().value(QLatin1String(ChaveSaldo), 0).toLongLong());
     EditSaldo->setText(saldoInicial_.formatado(true));
 
+    connect(Antecipacao, &PainelAntecipacao::saldosMudaram, this, [this](const QList<SaldoDoDia>& saldos) {
+        saldosAntecipados_ = saldos;
+        mostrarDias();
+        mostrarGrafico();
+    });
     connect(BotaoCalcular, &QPushButton::clicked, this, [this] { executarProtegido([this] { calcular(); }); });
     connect(BotaoSaldoBanco, &QPushButton::clicked, this, [this] { executarProtegido([this] { saldoDoBancoComoInicial(); }); });
     connect(EditSaldo, &QLineEdit::returnPressed, this, [this] { executarProtegido([this] { calcular(); }); });
     connect(ComboPeriodo, &QComboBox::activated, this, [this] { executarProtegido([this] { calcular(); }); });
-    connect(EditInicio, &QDateEdit::editingFinished, this, [this] { executarProtegido([this] { calcular(); }); });
+    // A new start date recalculates; the field losing the focus to a dialog does not (it would
+    // throw away the advance worked out on the forecast).
+    connect(EditInicio, &QDateEdit::editingFinished, this, [this] {
+        executarProtegido([this] {
+            if (fluxo_.dias.isEmpty() || EditInicio->date() != fluxo_.dias.first().data)
+                calcular();
+        });
+    });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& indice) { executarProtegido([&] { mostrarDetalhe(indice.row()); }); });
     // The listing and the export walk the day rows as they walk the other grids.
     connect(BitBtn13, &QPushButton::clicked, this, [this] {
-        executarProtegido(
-            [this] { imprimirGrade(RvSystem1, *DBGrid1, listagemFluxoCaixa(EditInicio->date(), fimDoPeriodo(), 8, {2, 3, 4, 5, 6, 7})); });
+        // The balance with the advance is printed when there is one.
+        const bool antecipado = !saldosAntecipados_.isEmpty();
+        executarProtegido([this, antecipado] {
+            imprimirGrade(RvSystem1, *DBGrid1,
+                          listagemFluxoCaixa(EditInicio->date(), fimDoPeriodo(), antecipado ? 9 : 8,
+                                             antecipado ? QList<int>{2, 3, 4, 5, 6, 7, 8} : QList<int>{2, 3, 4, 5, 6, 7}));
+        });
     });
     connect(btn1, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { GridToExcelFile(parentWidget(), *DBGrid1, QStringLiteral("Fluxo de caixa")); }); });
@@ -261,22 +283,20 @@ void TFormFluxoCaixa::calcular()
     }
     fluxo_ = montarFluxoCaixa(movimentos, periodo, saldoInicial_);
     LabelSaldo->setText(QStringLiteral("Saldo em %1 (R$):").arg(periodo.saldoEm().toString(QStringLiteral("dd/MM/yyyy"))));
+    linhasAntesDosDias_ = periodo.inicio > periodo.hoje ? 2 : 1;
+    saldosAntecipados_.clear();
+    mostrarDias();
 
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    QList<QList<QVariant>> linhas;
-    const auto linha = [&](const DiaFluxo& d, const QString& dia) {
-        linhas.append({d.data.isValid() ? QVariant(d.data) : QVariant(), dia, dinheiro(d.aPagar), dinheiro(d.pago), dinheiro(d.aReceber),
-                       dinheiro(d.recebido), dinheiro(d.liquido()), dinheiro(d.saldo)});
-    };
-    linha(fluxo_.atraso, QStringLiteral("Em atraso"));
-    linhasAntesDosDias_ = 1;
-    if (periodo.inicio > periodo.hoje) {
-        linha(fluxo_.ateInicio, QStringLiteral("De hoje até o início"));
-        linhasAntesDosDias_ = 2;
-    }
+    // What the acquirers could pay earlier: the card money still to come, in the period or after it.
+    QList<SaldoDoDia> dias;
     for (const DiaFluxo& d : fluxo_.dias)
-        linha(d, brasil.dayName(d.data.dayOfWeek()));
-    Dias.openWithRows(CamposDias, linhas);
+        dias.append({d.data, d.saldo});
+    QList<ParcelaAntecipavel> parcelas;
+    for (const Movimento& m : movimentos)
+        if (m.deCartao && m.tipo == Movimento::Tipo::AReceber)
+            parcelas.append({m.data, m.valor, m.descricao, m.forma, m.observacao});
+    std::stable_sort(parcelas.begin(), parcelas.end(), [](const ParcelaAntecipavel& a, const ParcelaAntecipavel& b) { return a.data < b.data; });
+    Antecipacao->mostrarPrevisao(dias, parcelas, periodo.hoje);
 
     if (fluxo_.primeiroNegativo.isValid()) {
         LabelNegativo->setText(QStringLiteral("Saldo negativo a partir de ") + fluxo_.primeiroNegativo.toString(QStringLiteral("dd/MM/yyyy")));
@@ -286,6 +306,29 @@ void TFormFluxoCaixa::calcular()
         LabelNegativo->hide();
     }
     mostrarGrafico();
+}
+
+// The grid's rows: the overdue one, the one up to the start when the start lies ahead, then the days.
+void TFormFluxoCaixa::mostrarDias()
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QList<QList<QVariant>> linhas;
+    const auto linha = [&](const DiaFluxo& d, const QString& dia, const QVariant& antecipado) {
+        linhas.append({d.data.isValid() ? QVariant(d.data) : QVariant(), dia, dinheiro(d.aPagar), dinheiro(d.pago), dinheiro(d.aReceber),
+                       dinheiro(d.recebido), dinheiro(d.liquido()), dinheiro(d.saldo), antecipado});
+    };
+    linha(fluxo_.atraso, QStringLiteral("Em atraso"), QVariant());
+    if (linhasAntesDosDias_ == 2)
+        linha(fluxo_.ateInicio, QStringLiteral("De hoje até o início"), QVariant());
+    for (int i = 0; i < fluxo_.dias.size(); ++i) {
+        const DiaFluxo& d = fluxo_.dias.at(i);
+        linha(d, brasil.dayName(d.data.dayOfWeek()), i < saldosAntecipados_.size() ? dinheiro(saldosAntecipados_.at(i).saldo) : QVariant());
+    }
+    // The row the user is on stays current when the advance's column is filled in.
+    const int atual = Dias.currentRow();
+    Dias.openWithRows(CamposDias, linhas);
+    if (atual > 0 && atual < Dias.recordCount())
+        Dias.moveTo(atual);
 }
 
 void TFormFluxoCaixa::mostrarGrafico()
@@ -329,6 +372,17 @@ void TFormFluxoCaixa::mostrarGrafico()
     barras->append(saidas);
     grafico->addSeries(barras);
     grafico->addSeries(saldo);
+    if (!saldosAntecipados_.isEmpty()) {
+        auto* antecipado = new QLineSeries;
+        antecipado->setName(QStringLiteral("Saldo com antecipação"));
+        antecipado->setPen(QPen(QColor(0xe0, 0x8a, 0x00), 2));
+        for (int i = 0; i < saldosAntecipados_.size(); ++i) {
+            antecipado->append(i, reais(saldosAntecipados_.at(i).saldo));
+            menor = std::min(menor, reais(saldosAntecipados_.at(i).saldo));
+            maior = std::max(maior, reais(saldosAntecipados_.at(i).saldo));
+        }
+        grafico->addSeries(antecipado);
+    }
     grafico->addSeries(zero);
     // Only every n-th date is written, where they fit side by side; the days between keep their bars.
     auto* eixoX = new QCategoryAxis;

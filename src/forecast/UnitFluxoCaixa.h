@@ -1,17 +1,20 @@
 #pragma once
 #include "ClientDataSet.h"
+#include "CoberturaAntecipacao.h"
 #include "FluxoCaixa.h"
 
 #include "JanelaDeNegocio.h"
 #include "ReportSystem.h"
 
 class DBGrid;
+class PainelAntecipacao;
 class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 // The daily cash-flow forecast: will there be money to pay the bills on each day? Payables by
 // due and payment dates, receivables where the card acquirers will pay them, an opening balance
@@ -37,7 +40,9 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QLabel* LabelNegativo = nullptr;
     DBGrid* DBGrid1 = nullptr;
+    QTabWidget* Abas = nullptr;  // the chart and the advance panel
     QChartView* Grafico = nullptr;
+    PainelAntecipacao* Antecipacao = nullptr;
 
     // The rows of the grid: the overdue row, then one per day.
     ClientDataSet Dias;
@@ -56,10 +61,12 @@ private:
     void calcular();
     void saldoDoBancoComoInicial();
     bool lerSaldo();
+    void mostrarDias();
     void mostrarGrafico();
     void mostrarDetalhe(int linha);
 
     FluxoCaixa fluxo_;
+    QList<SaldoDoDia> saldosAntecipados_;  // the days' balances with the advance shown; empty when none
     // The grid rows above the first day: the overdue one, and the one up to the start when shown.
     int linhasAntesDosDias_ = 1;
     Dinheiro saldoInicial_;

@@ -26,6 +26,12 @@ LayoutListagem listagemFluxoCaixa(const QDate& inicio, const QDate& fim, int col
     return {QStringLiteral("Fluxo de Caixa - Período: ") + periodo, QPageLayout::Landscape, 0.38, 8.5, colunas, 48, colunasDeValor};
 }
 
+LayoutListagem listagemAntecipacao(const QDate& dia, int colunas, const QList<int>& colunasDeValor)
+{
+    return {QStringLiteral("Antecipação de Recebíveis - Em: ") + dia.toString(QStringLiteral("dd/MM/yyyy")), QPageLayout::Landscape, 0.38, 8.5,
+            colunas, 48, colunasDeValor};
+}
+
 namespace {
 
 const QString FonteListagem = QStringLiteral("Courier New");

@@ -26,6 +26,8 @@ LayoutListagem listagemDespesas();
 LayoutListagem listagemReceitas();
 // The cash-flow forecast's: every column, the money ones aligned right.
 LayoutListagem listagemFluxoCaixa(const QDate& inicio, const QDate& fim, int colunas, const QList<int>& colunasDeValor);
+// The advance of card installments simulated or proposed on a day: every column, the money ones aligned right.
+LayoutListagem listagemAntecipacao(const QDate& dia, int colunas, const QList<int>& colunasDeValor);
 
 // The printer set-up of the windows' listings: margins, 2.5 layout units per inch, one copy, the
 // preview maximised.

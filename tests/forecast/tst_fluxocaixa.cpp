@@ -12,9 +12,11 @@
 #include "ReportUiGravada.h"
 #include "PassagemCartoes.h"
 #include "UDM.h"
+#include "PainelAntecipacao.h"
 #include "UnitFluxoCaixa.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QChartView>
 #include <QGraphicsTextItem>
 #include <QComboBox>
@@ -108,6 +110,20 @@ QString dataSql(const QDate& d)
     return d.toString(Qt::ISODate);
 }
 
+// The card money the acquirers could pay earlier, as the advance panel lists it.
+QStringList antecipaveis(const BancoTeste& banco, const QDate& inicio, const QDate& fim, const QDate& hoje)
+{
+    TDM dm;
+    banco.ligar(dm);
+    UnidadeTrabalho leitura = dm.unidadeDeTrabalho();
+    QStringList lista;
+    for (const Movimento& m : lerMovimentos(leitura, PeriodoFluxo{inicio, fim, hoje}))
+        if (m.deCartao && m.tipo == Movimento::Tipo::AReceber)
+            lista << QStringLiteral("%1|%2|%3|%4|%5").arg(m.data.toString(Qt::ISODate), m.valor.formatado(), m.forma, m.descricao, m.observacao);
+    lista.sort();
+    return lista;
+}
+
 // Every row of the forecast: what is overdue, what comes from today to the start, then each day.
 QStringList linhas(const FluxoCaixa& f)
 {
@@ -173,6 +189,9 @@ private slots:
     void rotulosDoGrafico();
     void listagemEPlanilha();
     void saldoDoBanco();
+    void antecipacao();
+    void antecipacaoSemCobertura();
+    void antecipacaoListagemEPlanilha();
 };
 
 void TesteFluxoCaixa::mesComSomasConhecidas()
@@ -295,6 +314,7 @@ void TesteFluxoCaixa::previsaoNaoDependeDosPasses()
     BancoTeste banco;
     banco.executar(lojaAleatoria(sorte, inicio));
     const QStringList antes = linhas(calcular(banco, inicio, fim, reais(1000), hoje));
+    const QStringList antecipaveisAntes = antecipaveis(banco, inicio, fim, hoje);
 
     QList<QDate> meses;
     for (QDate mes = QDate(inicio.year(), inicio.month(), 1).addMonths(-6); mes < fim; mes = mes.addMonths(1))
@@ -311,6 +331,8 @@ void TesteFluxoCaixa::previsaoNaoDependeDosPasses()
                                                               .arg(hoje.toString(QStringLiteral("dd/MM/yyyy")), passados.join(QStringLiteral(", ")))
                                                               .arg(i)
                                                               .arg(antes.at(i), depois.at(i))));
+        // And the card money that could be advanced is the same installments, passed or not.
+        QCOMPARE(antecipaveis(banco, inicio, fim, hoje), antecipaveisAntes);
     }
 }
 
@@ -664,5 +686,219 @@ void TesteFluxoCaixa::saldoDoBanco()
     QCOMPARE(w.fluxo().dias.first().saldo, Dinheiro::deCentavos(74950));
 }
 
+
+namespace {
+
+// A sale of three card installments of 96,00 (no fee) on 14/04, 14/05 and 14/06/2010, a bill of
+// 150,00 on 20/03 and today 16/03/2010: the month goes below zero from the 20th.
+QStringList vendaEmTresEConta(const QString& valorDaConta)
+{
+    return QStringList{forma(1, QStringLiteral("VISA 3"), 30, 3, QStringLiteral("0"), QStringLiteral("S")),
+                       conta(1, valorDaConta, QStringLiteral("2010-03-20"))}
+           + venda(1, QStringLiteral("VISA 3"), QStringLiteral("288"), QStringLiteral("2010-03-15"));
+}
+
+QString celulaDaGrade(DBGrid& grade, int linha, int coluna)
+{
+    return grade.model()->index(linha, coluna).data().toString();
+}
+
+QStringList linhaDaTabela(QTableWidget& tabela, int linha)
+{
+    QStringList textos;
+    for (int c = 0; c < tabela.columnCount(); ++c)
+        textos << (tabela.item(linha, c) ? tabela.item(linha, c)->text() : QString());
+    return textos;
+}
+
+} // namespace
+
+// The panel over the forecast: the installments still to come, the simulation of the ticked ones
+// under each model, the cheapest cover of the negative days beside the overdraft, the second
+// balance in the grid and the chart, bad rates refused, the rates kept for next time.
+void TesteFluxoCaixa::antecipacao()
+{
+    AmbienteTeste ambiente;
+    {
+        JanelaTeste<TFormFluxoCaixa> j(vendaEmTresEConta(QStringLiteral("150")), QStringLiteral("03/2010"));
+        TFormFluxoCaixa& w = *j.janela;
+        PainelAntecipacao& p = *w.Antecipacao;
+        w.fixarHoje(QDate(2010, 3, 16));
+        w.EditSaldo->setText(QStringLiteral("0"));
+        w.BotaoCalcular->click();
+        QCOMPARE(w.LabelNegativo->text(), QStringLiteral("Saldo negativo a partir de 20/03/2010"));
+        QCOMPARE(p.TabelaParcelas->rowCount(), 3);
+        QCOMPARE(linhaDaTabela(*p.TabelaParcelas, 2),
+                 (QStringList{"14/06/2010", "90", "96,00", "VISA 3, parcela 3 de 3", "Pedido 01/1 - Cliente 1"}));
+
+        // Without a rate, or with one that is not a percentage, nothing is worked out.
+        for (const char* taxa : {"", "abc", "-1", "150", "2.5"}) {
+            j.dialogos.textos.clear();
+            p.EditTaxa->setText(QLatin1String(taxa));
+            p.BotaoSimular->click();
+            QCOMPARE(j.dialogos.textos.size(), 1);
+            QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("taxa"), Qt::CaseInsensitive), qPrintable(j.dialogos.textos.at(0)));
+        }
+        QCOMPARE(p.Proposta.recordCount(), 0);
+
+        // Nothing ticked and no amount: the user is told what to do.
+        p.EditTaxa->setText(QStringLiteral("2,5"));
+        j.dialogos.textos.clear();
+        p.BotaoSimular->click();
+        QCOMPARE(j.dialogos.textos, QStringList{"Marque as parcelas a antecipar ou digite o valor desejado."});
+
+        // The three installments: pro rata, then compound.
+        for (int i = 0; i < 3; ++i)
+            p.TabelaParcelas->item(i, 0)->setCheckState(Qt::Checked);
+        p.BotaoSimular->click();
+        QVERIFY2(p.LabelResultado->text().contains(QStringLiteral("Recebido hoje: R$ 273,76. Custo: R$ 14,24. "
+                                                                  "Taxa efetiva: 2,50 % ao mês (juros simples), 2,61 % ao mês (compostos).")),
+                 qPrintable(p.LabelResultado->text()));
+        QCOMPARE(p.Proposta.recordCount(), 3);
+        QCOMPARE(celulaDaGrade(*p.GradeProposta, 1, 7), QStringLiteral("91,28"));
+        // The balance with the advance beside the forecast's: 273,76 in from today, the bill on the 20th.
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 16, 8), QStringLiteral("273,76"));
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 8), QStringLiteral("123,76"));
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 7), QStringLiteral("-150,00"));
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 15, 8), celulaDaGrade(*w.DBGrid1, 15, 7));  // yesterday: no advance reaches it
+        const auto series = w.Grafico->chart()->series();
+        QVERIFY(std::any_of(series.begin(), series.end(), [](QAbstractSeries* s) { return s->name() == QStringLiteral("Saldo com antecipação"); }));
+        p.ComboModelo->setCurrentIndex(1);
+        p.BotaoSimular->click();
+        QVERIFY2(p.LabelResultado->text().contains(QStringLiteral("Recebido hoje: R$ 274,34. Custo: R$ 13,66.")), qPrintable(p.LabelResultado->text()));
+
+        // An amount asked for: the nearest installments first, the last in part.
+        p.ComboModelo->setCurrentIndex(0);
+        p.EditValor->setText(QStringLiteral("100"));
+        p.BotaoSimular->click();
+        QVERIFY2(p.LabelResultado->text().contains(QStringLiteral("Recebido hoje: R$ 100,00.")), qPrintable(p.LabelResultado->text()));
+        QCOMPARE(celulaDaGrade(*p.GradeProposta, 1, 6), QStringLiteral("6,65"));
+        p.EditValor->setText(QStringLiteral("10'; drop table PAGPEDID"));
+        j.dialogos.textos.clear();
+        p.BotaoSimular->click();
+        QCOMPARE(j.dialogos.textos, QStringList{"Valor desejado inválido: digite um valor positivo em reais, como 1.500,00."});
+        p.BotaoLimpar->click();
+        QCOMPARE(p.Proposta.recordCount(), 0);
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 16, 8), QString());
+
+        // The cover in whole installments: the two nearest (7,04) beat the first and the last (9,52);
+        // the overdraft at 8 % a month costs 4,80 for the twelve days of 150,00 and is cheaper.
+        p.EditChequeEspecial->setText(QStringLiteral("8"));
+        p.BotaoCobrir->click();
+        QVERIFY2(p.LabelResultado->text().contains(QStringLiteral("Recebido hoje: R$ 184,96. Custo: R$ 7,04.")), qPrintable(p.LabelResultado->text()));
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 8), QStringLiteral("34,96"));
+        QCOMPARE(linhaDaTabela(*p.TabelaCorridas, 0), (QStringList{"20/03/2010", "31/03/2010", "150,00", "7,04", "4,80", "cheque especial"}));
+        // By amount: the first whole and 59,23 of the second.
+        p.ComboForma->setCurrentIndex(1);
+        p.BotaoCobrir->click();
+        QVERIFY2(p.LabelResultado->text().contains(QStringLiteral("Recebido hoje: R$ 150,00. Custo: R$ 5,23.")), qPrintable(p.LabelResultado->text()));
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 8), QStringLiteral("0,00"));
+
+        // A new forecast clears the advance worked out on the old one.
+        w.BotaoCalcular->click();
+        QCOMPARE(p.Proposta.recordCount(), 0);
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 8), QString());
+
+        // The rates come back in the next window.
+        j.janela.reset();
+        TFormFluxoCaixa outra;
+        QCOMPARE(outra.Antecipacao->EditTaxa->text(), QStringLiteral("2,50"));
+        QCOMPARE(outra.Antecipacao->EditChequeEspecial->text(), QStringLiteral("8,00"));
+        QCOMPARE(outra.Antecipacao->ComboForma->currentIndex(), 1);
+    }
+}
+
+// A bill the card money cannot reach is named with what is missing; with no card money at all the
+// simulation says there is nothing to advance; a month with no day below zero has nothing to cover.
+void TesteFluxoCaixa::antecipacaoSemCobertura()
+{
+    AmbienteTeste ambiente;
+    {
+        JanelaTeste<TFormFluxoCaixa> j(vendaEmTresEConta(QStringLiteral("1000")), QStringLiteral("03/2010"));
+        TFormFluxoCaixa& w = *j.janela;
+        PainelAntecipacao& p = *w.Antecipacao;
+        w.fixarHoje(QDate(2010, 3, 16));
+        w.EditSaldo->setText(QStringLiteral("0"));
+        w.BotaoCalcular->click();
+        p.EditTaxa->setText(QStringLiteral("2,5"));
+        p.ComboForma->setCurrentIndex(0);
+        p.BotaoCobrir->click();
+        const QString falta = QStringLiteral("As parcelas de cartão a receber não bastam para cobrir 20/03/2010 a 31/03/2010 (faltam até R$ 726,24).");
+        QCOMPARE(j.dialogos.textos, QStringList{falta});
+        QCOMPARE(p.LabelResultado->text(), falta);
+        QCOMPARE(p.Proposta.recordCount(), 0);
+        QCOMPARE(linhaDaTabela(*p.TabelaCorridas, 0).mid(0, 4), (QStringList{"20/03/2010", "31/03/2010", "1.000,00", "-"}));
+
+        w.EditSaldo->setText(QStringLiteral("2.000"));
+        w.BotaoCalcular->click();
+        p.BotaoCobrir->click();
+        QCOMPARE(p.LabelResultado->text(), QStringLiteral("Nenhum dia fica negativo a partir de hoje: não há o que cobrir."));
+    }
+    {
+        JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("10"), QStringLiteral("2010-03-20"))}, QStringLiteral("03/2010"));
+        TFormFluxoCaixa& w = *j.janela;
+        w.fixarHoje(QDate(2010, 3, 16));
+        w.EditSaldo->setText(QStringLiteral("0"));
+        w.BotaoCalcular->click();
+        w.Antecipacao->EditTaxa->setText(QStringLiteral("2,5"));
+        w.Antecipacao->BotaoSimular->click();
+        QCOMPARE(j.dialogos.textos, QStringList{"Não há parcelas de cartão a receber depois de hoje para antecipar."});
+        j.dialogos.textos.clear();
+        w.Antecipacao->BotaoCobrir->click();
+        QCOMPARE(j.dialogos.textos, QStringList{"As parcelas de cartão a receber não bastam para cobrir 20/03/2010 a 31/03/2010 (faltam até R$ 10,00)."});
+    }
+}
+
+// The proposal printed and exported as the other grids are, and the forecast's listing with the
+// balance after the advance.
+void TesteFluxoCaixa::antecipacaoListagemEPlanilha()
+{
+    AmbienteTeste ambiente;
+    ReportUiGravada relatorios;
+    QTemporaryDir pasta;
+    {
+        JanelaTeste<TFormFluxoCaixa> j(vendaEmTresEConta(QStringLiteral("150")), QStringLiteral("03/2010"));
+        TFormFluxoCaixa& w = *j.janela;
+        PainelAntecipacao& p = *w.Antecipacao;
+        w.fixarHoje(QDate(2010, 3, 16));
+        w.EditSaldo->setText(QStringLiteral("0"));
+        w.BotaoCalcular->click();
+        p.EditTaxa->setText(QStringLiteral("2,5"));
+        p.ComboForma->setCurrentIndex(0);
+
+        // Nothing to print before a simulation.
+        p.BotaoImprimir->click();
+        QCOMPARE(j.dialogos.textos, QStringList{"Simule uma antecipação ou cubra os dias negativos antes de imprimir."});
+
+        p.BotaoCobrir->click();
+        const QString texto = pasta.filePath(QStringLiteral("antecipacao.txt"));
+        relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Text, texto)};
+        p.BotaoImprimir->click();
+        const QStringList paginas = paginasDoTexto(texto);
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY2(paginas.first().contains(QStringLiteral("Antecipação de Recebíveis - Em: 16/03/2010")), qPrintable(paginas.first()));
+        QVERIFY2(paginas.first().contains(QStringLiteral("14/05/2010")) && paginas.first().contains(QStringLiteral("91,28")), qPrintable(paginas.first()));
+
+        const QString listagem = pasta.filePath(QStringLiteral("fluxo.txt"));
+        relatorios.saidas = {saidaEmArquivo(ReportFileFormat::Text, listagem)};
+        w.BitBtn13->click();
+        const QStringList dias = paginasDoTexto(listagem);
+        QVERIFY(!dias.isEmpty());
+        QVERIFY2(dias.first().contains(QStringLiteral("Saldo com antecipação")), qPrintable(dias.first()));
+        QVERIFY2(dias.first().contains(QStringLiteral("-150,00")) && dias.first().contains(QStringLiteral("34,96")), qPrintable(dias.first()));
+
+        const QString planilha = pasta.filePath(QStringLiteral("antecipacao.xlsx"));
+        j.dialogos.textos.clear();
+        j.dialogos.arquivosEscolhidos = {planilha};
+        p.BotaoExcel->click();
+        QCOMPARE(j.dialogos.textos, QStringList{"Procedimento concluído com sucesso!"});
+        const PlanilhaLida lida = lerPlanilha(planilha);
+        QCOMPARE(lida.erro, QString());
+        QCOMPARE(lida.celula(0, 7).valor, QStringLiteral("Recebido hoje"));
+        QCOMPARE(lida.celula(1, 0).valor, QStringLiteral("2010-04-14"));
+        QCOMPARE(lida.celula(2, 7).valor, QStringLiteral("91.28"));
+        QCOMPARE(lida.celula(2, 8).valor, QStringLiteral("4.72"));
+    }
+}
 QTEST_MAIN(TesteFluxoCaixa)
 #include "tst_fluxocaixa.moc"

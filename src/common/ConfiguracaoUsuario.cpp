@@ -1,0 +1,6 @@
+#include "ConfiguracaoUsuario.h"
+
+QSettings configuracaoDoUsuario()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quintara"), QStringLiteral("financeiro"));
+}
