@@ -104,7 +104,7 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
     EditTaxa->setObjectName(QStringLiteral("EditTaxa"));
     EditTaxa->setPlaceholderText(QStringLiteral("ex.: 2,5"));
     LabelTaxa->setBuddy(EditTaxa);
-    CheckIof = new QCheckBox(QStringLiteral("IOF (0,38 % + 0,0082 % ao dia)"), this);
+    CheckIof = new QCheckBox(QStringLiteral("IOF (0,38 % + 0,0082 %/dia)"), this);
     CheckIof->setObjectName(QStringLiteral("CheckIof"));
     EditChequeEspecial = new QLineEdit(this);
     EditChequeEspecial->setObjectName(QStringLiteral("EditChequeEspecial"));
@@ -135,7 +135,12 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
     saidas->addWidget(BotaoLimpar);
     saidas->addWidget(BotaoImprimir);
     saidas->addWidget(BotaoExcel);
-    auto* esquerda = new QVBoxLayout;
+    for (QLineEdit* campo : {EditTaxa, EditChequeEspecial, EditValor})
+        campo->setMaximumWidth(130);
+    auto* colunaEsquerda = new QWidget(this);
+    colunaEsquerda->setMaximumWidth(360);
+    auto* esquerda = new QVBoxLayout(colunaEsquerda);
+    esquerda->setContentsMargins(0, 0, 0, 0);
     esquerda->addLayout(condicoes);
     esquerda->addLayout(comandos);
     esquerda->addLayout(saidas);
@@ -182,7 +187,7 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
     direita->addWidget(TabelaCorridas);
 
     auto* tudo = new QHBoxLayout(this);
-    tudo->addLayout(esquerda);
+    tudo->addWidget(colunaEsquerda);
     tudo->addLayout(meio, 2);
     tudo->addLayout(direita, 3);
 
@@ -362,12 +367,12 @@ void PainelAntecipacao::mostrarItens(const QList<ItemAntecipado>& itens, const Q
         return;
     }
     const TotaisAntecipacao totais = totaisDaAntecipacao(itens);
-    LabelResultado->setText(QStringLiteral("%1: %2 parcela(s) de %3, antecipados %4. Recebido hoje: %5. Custo: %6. "
+    LabelResultado->setText(QStringLiteral("%1 em %2: %3 parcela(s), antecipados %4. Recebido hoje: %5. Custo: %6. "
                                            "Taxa efetiva: %7 ao mês (juros simples), %8 ao mês (compostos).")
-                                .arg(titulo)
+                                .arg(titulo, hoje_.toString(DataBrasil))
                                 .arg(itens.size())
-                                .arg(hoje_.toString(DataBrasil), reais(totais.valor), reais(totais.recebido), reais(totais.custo),
-                                     porcento(totais.taxas.simples), porcento(totais.taxas.composta)));
+                                .arg(reais(totais.valor), reais(totais.recebido), reais(totais.custo), porcento(totais.taxas.simples),
+                                     porcento(totais.taxas.composta)));
     emit saldosMudaram(saldosComAntecipacao(dias_, parcelas_, itens, hoje_));
 }
 

@@ -308,6 +308,13 @@ void TFormFluxoCaixa::calcular()
     mostrarGrafico();
 }
 
+// Whether the day (by index) has a balance with the advance: one is shown, and the day is not past
+// (an advance made today leaves the days before as they were).
+bool TFormFluxoCaixa::comAntecipacao(int dia) const
+{
+    return dia < saldosAntecipados_.size() && fluxo_.dias.at(dia).data >= hoje();
+}
+
 // The grid's rows: the overdue one, the one up to the start when the start lies ahead, then the days.
 void TFormFluxoCaixa::mostrarDias()
 {
@@ -322,7 +329,7 @@ void TFormFluxoCaixa::mostrarDias()
         linha(fluxo_.ateInicio, QStringLiteral("De hoje até o início"), QVariant());
     for (int i = 0; i < fluxo_.dias.size(); ++i) {
         const DiaFluxo& d = fluxo_.dias.at(i);
-        linha(d, brasil.dayName(d.data.dayOfWeek()), i < saldosAntecipados_.size() ? dinheiro(saldosAntecipados_.at(i).saldo) : QVariant());
+        linha(d, brasil.dayName(d.data.dayOfWeek()), comAntecipacao(i) ? dinheiro(saldosAntecipados_.at(i).saldo) : QVariant());
     }
     // The row the user is on stays current when the advance's column is filled in.
     const int atual = Dias.currentRow();
@@ -377,6 +384,8 @@ void TFormFluxoCaixa::mostrarGrafico()
         antecipado->setName(QStringLiteral("Saldo com antecipação"));
         antecipado->setPen(QPen(QColor(0xe0, 0x8a, 0x00), 2));
         for (int i = 0; i < saldosAntecipados_.size(); ++i) {
+            if (!comAntecipacao(i))
+                continue;
             antecipado->append(i, reais(saldosAntecipados_.at(i).saldo));
             menor = std::min(menor, reais(saldosAntecipados_.at(i).saldo));
             maior = std::max(maior, reais(saldosAntecipados_.at(i).saldo));

@@ -61,6 +61,7 @@ private:
     void calcular();
     void saldoDoBancoComoInicial();
     bool lerSaldo();
+    bool comAntecipacao(int dia) const;
     void mostrarDias();
     void mostrarGrafico();
     void mostrarDetalhe(int linha);

@@ -760,7 +760,7 @@ void TesteFluxoCaixa::antecipacao()
         QCOMPARE(celulaDaGrade(*w.DBGrid1, 16, 8), QStringLiteral("273,76"));
         QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 8), QStringLiteral("123,76"));
         QCOMPARE(celulaDaGrade(*w.DBGrid1, 20, 7), QStringLiteral("-150,00"));
-        QCOMPARE(celulaDaGrade(*w.DBGrid1, 15, 8), celulaDaGrade(*w.DBGrid1, 15, 7));  // yesterday: no advance reaches it
+        QCOMPARE(celulaDaGrade(*w.DBGrid1, 15, 8), QString());  // yesterday: no advance reaches it
         const auto series = w.Grafico->chart()->series();
         QVERIFY(std::any_of(series.begin(), series.end(), [](QAbstractSeries* s) { return s->name() == QStringLiteral("Saldo com antecipação"); }));
         p.ComboModelo->setCurrentIndex(1);

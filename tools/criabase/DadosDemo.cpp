@@ -181,6 +181,17 @@ void inserirContasAPagar(TransacaoFirebird& t, const QDate& primeiroDia, const Q
                        paga ? QVariant(QStringLiteral("Atualizado (pagar)")) : QVariant(), QStringLiteral("Técnico: Refrigeração Ártico")});
 }
 
+// The Christmas stock, bought on a bill due two days from today: larger than the cash the month
+// leaves, it takes the forecast below zero for a while before the card money comes in (what the
+// advance of card installments is for).
+void inserirCompraDeEstoque(TransacaoFirebird& t, const QDate& hoje, int& proximaChave)
+{
+    const QDate vencimento = hoje.addDays(2);
+    t.executar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, CODPLANOCT, DESCRICAO, VALOR, VENCIMENTO, SITUACAO, COMPETENCIA, OBSERVACOES)"
+                              " values (?, 0, 'Compra de mercadorias para o Natal', ?, ?, 'Atualizado (pagar)', ?, ?)"),
+               {proximaChave++, dinheiro(900000), vencimento, mesAno(vencimento), QStringLiteral("Distribuidora Boa Saúde, boleto único")});
+}
+
 const FormaPagamento& sortearForma(QRandomGenerator& sorteio)
 {
     int total = 0;
@@ -283,6 +294,7 @@ void preencherBancoDemo(ConexaoFirebird& conexao, const QDate& hoje, const QStri
     int chave = 1;
     inserirContasAPagar(t, mesAnterior, hoje, chave, sorteio);
     inserirContasAPagar(t, esteMes, hoje, chave, sorteio);
+    inserirCompraDeEstoque(t, hoje, chave);
     inserirPedidos(t, mesAnterior, hoje, sorteio);
     t.executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {mesAno(hoje)});
     t.commit();
