@@ -63,6 +63,12 @@ sair "Contas a Receber"
 
 clicar "$principal" 642 58          # Fluxo de Caixa
 capturar "Fluxo de Caixa" fluxo-de-caixa
+xdotool key alt+a                   # Antecipação: a rate, the overdraft's, and the cover of the negative days
+sleep 0.3
+xdotool key alt+t ctrl+a type "2,5"
+xdotool key alt+h ctrl+a type "8"
+xdotool key alt+b
+capturar "Fluxo de Caixa" fluxo-de-caixa-antecipacao
 sair "Fluxo de Caixa"
 
 clicar "$principal" 810 58          # Conciliação de Cartões, with the demo's statement imported

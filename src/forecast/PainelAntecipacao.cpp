@@ -115,8 +115,8 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
     EditValor = new QLineEdit(this);
     EditValor->setObjectName(QStringLiteral("EditValor"));
     EditValor->setPlaceholderText(QStringLiteral("ou marque as parcelas"));
-    BotaoSimular = botaoDeComando(this, "BotaoSimular", QStringLiteral("Simular"));
-    BotaoCobrir = botaoDeComando(this, "BotaoCobrir", QStringLiteral("Cobrir negativos"));
+    BotaoSimular = botaoDeComando(this, "BotaoSimular", QStringLiteral("&Simular"));
+    BotaoCobrir = botaoDeComando(this, "BotaoCobrir", QStringLiteral("Co&brir negativos"));
     BotaoLimpar = botaoDeComando(this, "BotaoLimpar", QStringLiteral("Limpar"));
     BotaoImprimir = botaoDeComando(this, "BotaoImprimirAntecipacao", QStringLiteral("Imprimir"));
     BotaoExcel = botaoDeComando(this, "BotaoExcelAntecipacao", QStringLiteral("Excel"), QStringLiteral("color: darkgreen;"));
@@ -126,7 +126,7 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
     condicoes->addRow(LabelTaxa, EditTaxa);
     condicoes->addRow(QString(), CheckIof);
     condicoes->addRow(QStringLiteral("C&heque especial (% ao mês):"), EditChequeEspecial);
-    condicoes->addRow(QStringLiteral("An&tecipar:"), ComboForma);
+    condicoes->addRow(QStringLiteral("Ante&cipar:"), ComboForma);
     condicoes->addRow(QStringLiteral("&Valor desejado (R$):"), EditValor);
     auto* comandos = new QHBoxLayout;
     comandos->addWidget(BotaoSimular);
