@@ -317,10 +317,6 @@ void PainelAntecipacao::cobrirNegativos()
     const std::optional<CondicoesAntecipacao> condicoes = lerCondicoes();
     if (!condicoes)
         return;
-    if (dias_.isEmpty()) {
-        Dialogos::atual().mensagem(QStringLiteral("O período da previsão está vazio."));
-        return;
-    }
     const FormaDeAntecipar forma = ComboForma->currentIndex() == 1 ? FormaDeAntecipar::PorValor : FormaDeAntecipar::ParcelasInteiras;
     const PropostaAntecipacao proposta = ::cobrirNegativos(dias_, parcelas_, hoje_, *condicoes, forma);
     mostrarCorridas(proposta.corridas);
