@@ -34,15 +34,15 @@ ParcelaAntecipavel parcela(const QDate& data, Dinheiro valor)
     return ParcelaAntecipavel{data, valor, QStringLiteral("pedido"), QStringLiteral("VISA 3"), QString()};
 }
 
-// Random forecast: a few past days, then days from today on with runs below zero; installments
-// from before today to beyond the last day.
-Caso casoAleatorio(QRandomGenerator& sorte, int parcelas, int dias)
+// Random forecast: a few past days, then days from today on with runs below zero, their depth in
+// hundreds of reais times `escala`; installments from before today to beyond the last day.
+Caso casoAleatorio(QRandomGenerator& sorte, int parcelas, int dias, qint64 escala = 1)
 {
     Caso caso;
-    qint64 saldo = sorte.bounded(-20'000, 40'000);
+    qint64 saldo = escala * sorte.bounded(-40'000, 20'000);
     for (int d = -3; d < dias; ++d) {
-        saldo += sorte.bounded(-25'000, 25'000);
-        saldo = std::clamp<qint64>(saldo, -60'000, 80'000);
+        saldo += escala * sorte.bounded(-25'000, 25'000);
+        saldo = std::clamp<qint64>(saldo, escala * -60'000, escala * 80'000);
         caso.dias << SaldoDoDia{Hoje.addDays(d), Dinheiro::deCentavos(saldo)};
     }
     for (int i = 0; i < parcelas; ++i)
@@ -334,13 +334,13 @@ void TesteCoberturaAntecipacao::casosPequenosNoOtimo()
     }
 }
 
-// 2.000 installments over 60 days: no day below zero, and whole installments cost no more than
+// 2.000 installments over 60 days, runs below zero that take hundreds of them: no day below zero, and whole installments cost no more than
 // the optimum by amount plus the dearest single installment.
 void TesteCoberturaAntecipacao::casosGrandesPertoDoOtimo()
 {
     QFETCH(quint32, semente);
     QRandomGenerator sorte(semente);
-    const Caso caso = casoAleatorio(sorte, 2'000, 60);
+    const Caso caso = casoAleatorio(sorte, 2'000, 60, 40);
     for (const CondicoesAntecipacao& c : todasAsCondicoes(sorte)) {
         const QString onde = descricao(semente, c);
         const PropostaAntecipacao inteiras = cobrirNegativos(caso.dias, caso.parcelas, Hoje, c, FormaDeAntecipar::ParcelasInteiras);
