@@ -156,7 +156,8 @@ Colunas otimoFracionario(const Cenario& c, const std::vector<bool>& restritos)
     return colunas;
 }
 
-Escolha semSaida(const Colunas& colunas)
+// No advance by amount keeps the days at zero: what each stays short at the least short point.
+Escolha inviavel(const Colunas& colunas)
 {
     Escolha e;
     for (double f : colunas.solucao.faltas)
@@ -171,7 +172,7 @@ Escolha porValor(const Cenario& c, const std::vector<bool>& restritos)
 {
     const Colunas colunas = otimoFracionario(c, restritos);
     if (!colunas.solucao.viavel)
-        return semSaida(colunas);
+        return inviavel(colunas);
     Escolha e;
     e.adiantado.assign(c.candidatas.size(), 0);
     std::vector<qint64> saldos = c.saldos;
@@ -184,7 +185,7 @@ Escolha porValor(const Cenario& c, const std::vector<bool>& restritos)
         precos[i] = antecipar(Dinheiro::deCentavos(e.adiantado[i]), k.dias, c.condicoes);
         somarEfeito(saldos, k.posicao, precos[i], 1);
     };
-    // Fills a date's installments in order up to `centavos` more; what did not fit.
+    // Fills a date's installments in order with `centavos` more, no more than they have left.
     const auto encher = [&](size_t j, qint64 centavos) {
         for (int i = colunas.inicio[j]; i < colunas.inicio[j + 1] && centavos > 0; ++i) {
             const qint64 cabe = std::min(centavos, c.candidatas[i].valor.centavos() - e.adiantado[i]);
@@ -193,12 +194,12 @@ Escolha porValor(const Cenario& c, const std::vector<bool>& restritos)
                 centavos -= cabe;
             }
         }
-        return centavos;
     };
     std::vector<qint64> livre(colunas.solucao.valores.size());
     for (size_t j = 0; j < livre.size(); ++j) {
-        const qint64 capacidade = std::accumulate(c.candidatas.begin() + colunas.inicio[j], c.candidatas.begin() + colunas.inicio[j + 1], qint64(0),
-                              [](qint64 s, const Candidata& k) { return s + k.valor.centavos(); });
+        qint64 capacidade = 0;
+        for (int i = colunas.inicio[j]; i < colunas.inicio[j + 1]; ++i)
+            capacidade += c.candidatas[i].valor.centavos();
         const qint64 quanto = std::min(capacidade, static_cast<qint64>(std::llround(colunas.solucao.valores[j])));
         encher(j, quanto);
         livre[j] = capacidade - quanto;
@@ -213,14 +214,15 @@ Escolha porValor(const Cenario& c, const std::vector<bool>& restritos)
         int melhor = -1;
         for (size_t j = 0; j < livre.size(); ++j) {
             const Candidata& k = c.candidatas[colunas.inicio[j]];
-            if (livre[j] > 0 && k.posicao > dia && (melhor < 0 || k.taxa < c.candidatas[colunas.inicio[melhor]].taxa))
+            if (livre[j] > 0 && k.posicao > dia && k.taxa < 1 && (melhor < 0 || k.taxa < c.candidatas[colunas.inicio[melhor]].taxa))
                 melhor = static_cast<int>(j);
         }
         if (melhor < 0)
             break;
         const double taxa = c.candidatas[colunas.inicio[melhor]].taxa;
-        const qint64 quanto = std::min(livre[melhor], static_cast<qint64>(std::ceil(-saldos[dia] / std::max(1e-9, 1.0 - taxa))) + 1);
-        livre[melhor] -= quanto - encher(melhor, quanto);
+        const qint64 quanto = std::min(livre[melhor], static_cast<qint64>(std::ceil(-saldos[dia] / (1.0 - taxa))) + 1);
+        encher(melhor, quanto);
+        livre[melhor] -= quanto;
     }
     e.faltas = faltasDe(saldos, restritos);
     return e;
@@ -287,7 +289,7 @@ Escolha arredondandoOOtimo(const Cenario& c, const std::vector<bool>& restritos)
 {
     const Colunas colunas = otimoFracionario(c, restritos);
     if (!colunas.solucao.viavel)
-        return semSaida(colunas);
+        return inviavel(colunas);
     const int n = static_cast<int>(c.candidatas.size());
     std::vector<bool> escolhida(n, false);
     std::vector<qint64> saldos = c.saldos;
@@ -326,7 +328,8 @@ Escolha arredondandoOOtimo(const Cenario& c, const std::vector<bool>& restritos)
             return aCobre ? a.valor < b.valor : a.valor > b.valor;
         };
         for (int i = 0; i < n; ++i)
-            if (!escolhida[i] && c.candidatas[i].posicao > dia && (melhor < 0 || preferida(i)))
+            if (!escolhida[i] && c.candidatas[i].posicao > dia && c.candidatas[i].inteira.recebido > Dinheiro()
+                && (melhor < 0 || preferida(i)))
                 melhor = i;
         if (melhor < 0) {
             Escolha e;

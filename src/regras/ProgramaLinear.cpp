@@ -13,6 +13,9 @@ constexpr double ToleranciaViavel = 1e-9;
 // After this many pivots without progress the entering column is the lowest index (Bland), which
 // cannot cycle.
 constexpr int PivosSemProgresso = 50;
+// A guard against rounding errors keeping the simplex from ending: far more pivots than these
+// sizes ever take.
+constexpr int PivosPorColunaNoMaximo = 50;
 
 // The bounded-variable primal simplex on a dense tableau. Columns: the structural ones, then one
 // surplus per row (row·x - surplus + artificial = minimum), then one artificial per row. Every
@@ -108,7 +111,7 @@ private:
             basica[b] = true;
         double objetivoAnterior = Infinito;
         int semProgresso = 0;
-        for (;;) {
+        for (int pivos = 0; pivos < PivosPorColunaNoMaximo * colunas_; ++pivos) {
             const std::vector<double> d = custosReduzidos();
             const bool bland = semProgresso >= PivosSemProgresso;
             int entra = -1;
