@@ -1,5 +1,8 @@
 // A 90-day cash-flow forecast over a table of 1,000,000 payments (ten years of a store) and
-// 100,000 payables: the range queries and the day sums, median of a few rounds.
+// 100,000 payables: the range queries and the day sums, median of a few rounds; beside it, the
+// cheapest advance of the card installments still to come that covers the days an opening
+// balance below zero leaves negative, as the window's panel works it out.
+#include "CoberturaAntecipacao.h"
 #include "ContasBench.h"
 #include "Cronometro.h"
 #include "FluxoCaixa.h"
@@ -58,18 +61,43 @@ int main(int argc, char* argv[])
 
     const QDate inicio(2026, 12, 1);
     const PeriodoFluxo periodo{inicio, inicio.addDays(89), QDate(2026, 12, 12)};
+    // An opening balance that leaves about the first three weeks from today below zero.
+    const Dinheiro saldoInicial = Dinheiro::deCentavos(-35'000'000);
     QList<Tempo> tempos;
-    int movimentos = 0;
+    QList<Tempo> temposAntecipacao;
+    QList<Movimento> lidos;
+    FluxoCaixa fluxo;
+    PropostaAntecipacao proposta;
+    QList<ParcelaAntecipavel> parcelas;
     for (int r = 0; r < 5; ++r) {
         const Cronometro cronometro;
         UnidadeTrabalho leitura = dm.unidadeDeTrabalho();
-        const QList<Movimento> lidos = lerMovimentos(leitura, periodo);
-        const FluxoCaixa fluxo = montarFluxoCaixa(lidos, periodo, Dinheiro());
-        movimentos = static_cast<int>(lidos.size());
+        lidos = lerMovimentos(leitura, periodo);
+        fluxo = montarFluxoCaixa(lidos, periodo, saldoInicial);
         tempos << cronometro.decorrido();
+
+        const Cronometro cronometroAntecipacao;
+        QList<SaldoDoDia> dias;
+        for (const DiaFluxo& d : fluxo.dias)
+            dias.append({d.data, d.saldo});
+        parcelas.clear();
+        for (const Movimento& m : lidos)
+            if (m.deCartao && m.tipo == Movimento::Tipo::AReceber)
+                parcelas.append({m.data, m.valor, m.descricao, m.forma, m.observacao});
+        proposta = cobrirNegativos(dias, parcelas, periodo.hoje, CondicoesAntecipacao{ModeloAntecipacao::ProRata, 25'000, true, 80'000},
+                                   FormaDeAntecipar::ParcelasInteiras);
+        temposAntecipacao << cronometroAntecipacao.decorrido();
     }
     const Tempo t = mediana(tempos);
-    std::printf("pagamentos: %d; contas a pagar: %d; movimentos lidos: %d\n", Pagamentos, Contas, movimentos);
+    const Tempo a = mediana(temposAntecipacao);
+    int negativos = 0;
+    for (const DiaFluxo& d : fluxo.dias)
+        negativos += d.saldo < Dinheiro() && d.data >= periodo.hoje;
+    std::printf("pagamentos: %d; contas a pagar: %d; movimentos lidos: %lld\n", Pagamentos, Contas, static_cast<long long>(lidos.size()));
     std::printf("previsão de 90 dias: %.1f ms (cpu %.1f ms), mediana de 5 (meta abaixo de 1 s)\n", t.parede, t.cpu);
+    std::printf("cobertura de %d dias negativos com %lld parcelas de cartão a receber: %.1f ms (cpu %.1f ms), %.2f vezes o tempo da previsão; "
+                "%lld parcelas propostas, custo %s\n",
+                negativos, static_cast<long long>(parcelas.size()), a.parede, a.cpu, a.parede / t.parede,
+                static_cast<long long>(proposta.itens.size()), qPrintable(proposta.custo.formatado()));
     return 0;
 }
