@@ -319,7 +319,7 @@ void PainelAntecipacao::cobrirNegativos()
         return;
     const FormaDeAntecipar forma = ComboForma->currentIndex() == 1 ? FormaDeAntecipar::PorValor : FormaDeAntecipar::ParcelasInteiras;
     const PropostaAntecipacao proposta = ::cobrirNegativos(dias_, parcelas_, hoje_, *condicoes, forma);
-    mostrarCorridas(proposta.corridas);
+    mostrarCorridas(proposta.corridas, *condicoes);
     if (!proposta.semCobertura.isEmpty()) {
         const QString texto = QStringLiteral("As parcelas de cartão a receber não bastam para cobrir ") + diasSemCobertura(proposta.semCobertura)
                               + QLatin1Char('.');
@@ -372,7 +372,7 @@ void PainelAntecipacao::mostrarItens(const QList<ItemAntecipado>& itens, const Q
     emit saldosMudaram(saldosComAntecipacao(dias_, parcelas_, itens, hoje_));
 }
 
-void PainelAntecipacao::mostrarCorridas(const QList<CorridaNegativa>& corridas)
+void PainelAntecipacao::mostrarCorridas(const QList<CorridaNegativa>& corridas, const CondicoesAntecipacao& condicoes)
 {
     TabelaCorridas->setRowCount(static_cast<int>(corridas.size()));
     for (int i = 0; i < corridas.size(); ++i) {
@@ -380,7 +380,7 @@ void PainelAntecipacao::mostrarCorridas(const QList<CorridaNegativa>& corridas)
         QString maisBarato;
         if (!c.custoAntecipando)
             maisBarato = QStringLiteral("sem cobertura: cheque especial");
-        else if (c.custoChequeEspecial > Dinheiro() || !EditChequeEspecial->text().trimmed().isEmpty())
+        else if (condicoes.taxaChequeEspecial > 0)
             maisBarato = *c.custoAntecipando <= c.custoChequeEspecial ? QStringLiteral("antecipar") : QStringLiteral("cheque especial");
         const QStringList textos = {c.inicio.toString(DataBrasil), c.fim.toString(DataBrasil), c.maiorFalta.formatado(true),
                                     c.custoAntecipando ? c.custoAntecipando->formatado(true) : QStringLiteral("-"),

@@ -67,7 +67,8 @@ private:
     void cobrirNegativos();
     void limpar();
     void mostrarItens(const QList<ItemAntecipado>& itens, const QString& titulo);
-    void mostrarCorridas(const QList<CorridaNegativa>& corridas);
+    // The runs of negative days, and which way out is cheaper when an overdraft rate is given.
+    void mostrarCorridas(const QList<CorridaNegativa>& corridas, const CondicoesAntecipacao& condicoes);
     void imprimir();
     void exportar();
 

@@ -698,6 +698,14 @@ QStringList vendaEmTresEConta(const QString& valorDaConta)
            + venda(1, QStringLiteral("VISA 3"), QStringLiteral("288"), QStringLiteral("2010-03-15"));
 }
 
+// The window with today on 16/03/2010 and a zero opening balance, the forecast worked out.
+void calcularEm16DeMarco(TFormFluxoCaixa& w)
+{
+    w.fixarHoje(QDate(2010, 3, 16));
+    w.EditSaldo->setText(QStringLiteral("0"));
+    w.BotaoCalcular->click();
+}
+
 QString celulaDaGrade(DBGrid& grade, int linha, int coluna)
 {
     return grade.model()->index(linha, coluna).data().toString();
@@ -723,9 +731,7 @@ void TesteFluxoCaixa::antecipacao()
         JanelaTeste<TFormFluxoCaixa> j(vendaEmTresEConta(QStringLiteral("150")), QStringLiteral("03/2010"));
         TFormFluxoCaixa& w = *j.janela;
         PainelAntecipacao& p = *w.Antecipacao;
-        w.fixarHoje(QDate(2010, 3, 16));
-        w.EditSaldo->setText(QStringLiteral("0"));
-        w.BotaoCalcular->click();
+        calcularEm16DeMarco(w);
         QCOMPARE(w.LabelNegativo->text(), QStringLiteral("Saldo negativo a partir de 20/03/2010"));
         QCOMPARE(p.TabelaParcelas->rowCount(), 3);
         QCOMPARE(linhaDaTabela(*p.TabelaParcelas, 2),
@@ -817,9 +823,7 @@ void TesteFluxoCaixa::antecipacaoSemCobertura()
         JanelaTeste<TFormFluxoCaixa> j(vendaEmTresEConta(QStringLiteral("1000")), QStringLiteral("03/2010"));
         TFormFluxoCaixa& w = *j.janela;
         PainelAntecipacao& p = *w.Antecipacao;
-        w.fixarHoje(QDate(2010, 3, 16));
-        w.EditSaldo->setText(QStringLiteral("0"));
-        w.BotaoCalcular->click();
+        calcularEm16DeMarco(w);
         p.EditTaxa->setText(QStringLiteral("2,5"));
         p.ComboForma->setCurrentIndex(0);
         p.BotaoCobrir->click();
@@ -837,9 +841,7 @@ void TesteFluxoCaixa::antecipacaoSemCobertura()
     {
         JanelaTeste<TFormFluxoCaixa> j({conta(1, QStringLiteral("10"), QStringLiteral("2010-03-20"))}, QStringLiteral("03/2010"));
         TFormFluxoCaixa& w = *j.janela;
-        w.fixarHoje(QDate(2010, 3, 16));
-        w.EditSaldo->setText(QStringLiteral("0"));
-        w.BotaoCalcular->click();
+        calcularEm16DeMarco(w);
         w.Antecipacao->EditTaxa->setText(QStringLiteral("2,5"));
         w.Antecipacao->BotaoSimular->click();
         QCOMPARE(j.dialogos.textos, QStringList{"Não há parcelas de cartão a receber depois de hoje para antecipar."});
@@ -860,9 +862,7 @@ void TesteFluxoCaixa::antecipacaoListagemEPlanilha()
         JanelaTeste<TFormFluxoCaixa> j(vendaEmTresEConta(QStringLiteral("150")), QStringLiteral("03/2010"));
         TFormFluxoCaixa& w = *j.janela;
         PainelAntecipacao& p = *w.Antecipacao;
-        w.fixarHoje(QDate(2010, 3, 16));
-        w.EditSaldo->setText(QStringLiteral("0"));
-        w.BotaoCalcular->click();
+        calcularEm16DeMarco(w);
         p.EditTaxa->setText(QStringLiteral("2,5"));
         p.ComboForma->setCurrentIndex(0);
 
