@@ -177,8 +177,8 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
                                        {QStringLiteral("RECEBIDO"), QStringLiteral("Recebido hoje"), 90},
                                        {QStringLiteral("CUSTO"), QStringLiteral("Custo"), 70},
                                    });
-    TabelaCorridas = tabela(this, "TabelaCorridas", {QStringLiteral("De"), QStringLiteral("Até"), QStringLiteral("Maior falta R$"),
-                                                     QStringLiteral("Antecipando R$"), QStringLiteral("Cheque especial R$"),
+    TabelaCorridas = tabela(this, "TabelaCorridas", {QStringLiteral("De"), QStringLiteral("Até"), QStringLiteral("Maior falta"),
+                                                     QStringLiteral("Antecipando"), QStringLiteral("Cheque especial"),
                                                      QStringLiteral("Mais barato")});
     TabelaCorridas->setMaximumHeight(110);
     auto* direita = new QVBoxLayout;
