@@ -138,7 +138,7 @@ PainelAntecipacao::PainelAntecipacao(QWidget* parent)
     for (QLineEdit* campo : {EditTaxa, EditChequeEspecial, EditValor})
         campo->setMaximumWidth(130);
     auto* colunaEsquerda = new QWidget(this);
-    colunaEsquerda->setMaximumWidth(360);
+    colunaEsquerda->setMaximumWidth(400);
     auto* esquerda = new QVBoxLayout(colunaEsquerda);
     esquerda->setContentsMargins(0, 0, 0, 0);
     esquerda->addLayout(condicoes);
