@@ -1,8 +1,12 @@
-// The payables listing ("Imprimir") of a month of 1,000 and of 10,000 payables, written to PDF
-// and to plain text: the whole run, from the click to the closed file. Goal: 10,000 rows in
-// under 3 s, and the time growing in step with the rows (a 10,000/1,000 ratio near 10).
-// Prints the median of a few rounds, wall and processor time.
+// The payables listing ("Imprimir") of a month of 1,000 and of 10,000 payables, written to plain
+// text and to PDF: the whole run, from the click to the closed file, each next to its floor in
+// alternate rounds: writing the listing's own lines to a text file, and painting them with a plain
+// QPdfWriter and QPainter (one monospaced font, one drawText per line). Goals: text within 3x and
+// PDF within 1.5x of their floors, and the time growing in step with the rows (a 10,000/1,000
+// ratio near 10). Prints the median of a few rounds, wall and processor time.
 #include "ContasBench.h"
+#include "ImprimeGrade.h"
+#include "ReportCanvas.h"
 #include "Cronometro.h"
 #include "ReportUi.h"
 #include "UDM.h"
@@ -11,6 +15,10 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextStream>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -18,7 +26,7 @@
 
 namespace {
 
-constexpr int Rodadas = 3;
+constexpr int Rodadas = 5;
 const QString Mes = QStringLiteral("01/2025");
 
 // The output options answered with a file, every time.
@@ -45,9 +53,55 @@ void preencher(const QString& arquivo, int linhas)
 
 struct Medida
 {
-    Tempo pdf;
-    Tempo texto;
+    Comparacao pdf;
+    Comparacao texto;
 };
+
+// The listing's pages, each a list of lines, as the text output wrote them.
+QList<QStringList> paginasDoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    QList<QStringList> paginas;
+    for (const QString& pagina : QString::fromUtf8(f.readAll()).split(QLatin1Char('\f')))
+        paginas << pagina.split(QLatin1Char('\n'));
+    return paginas;
+}
+
+void escreverTexto(const QList<QStringList>& paginas, const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly);
+    QTextStream saida(&f);
+    saida.setEncoding(QStringConverter::Utf8);
+    for (int p = 0; p < paginas.size(); ++p) {
+        if (p > 0)
+            saida << '\f';
+        for (const QString& linha : paginas.at(p))
+            saida << linha << '\n';
+    }
+}
+
+void pintarPdf(const QList<QStringList>& paginas, const LayoutListagem& layout, const QString& arquivo)
+{
+    QPdfWriter pdf(arquivo);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layout.orientacao, QMarginsF()));
+    QPainter pintor(&pdf);
+    ReportFont fonte;
+    fonte.face = QStringLiteral("Courier New");
+    fonte.size = layout.tamanhoFonte;
+    pintor.setFont(QFont(qtFont(fonte), &pdf));
+    const double linha = layout.tamanhoFonte * 1.15 / 72.0 * pdf.logicalDpiY();
+    for (int p = 0; p < paginas.size(); ++p) {
+        if (p > 0)
+            pdf.newPage();
+        double y = linha;
+        for (const QString& texto : paginas.at(p)) {
+            pintor.drawText(QPointF(pdf.logicalDpiX() / 2.0, y), texto);
+            y += linha;
+        }
+    }
+}
 
 Medida medirMes(int linhas, const QString& pasta)
 {
@@ -62,16 +116,15 @@ Medida medirMes(int linhas, const QString& pasta)
         TFormCtaPagar janela;
         SaidaEmArquivo saida;
         ReportUi::install(&saida);
-        for (auto [formato, tempo] : {std::pair{ReportFileFormat::Pdf, &medida.pdf}, std::pair{ReportFileFormat::Text, &medida.texto}}) {
-            saida.escolha = OutputChoice{OutputChoice::Destination::File, formato, pasta + QStringLiteral("/lista%1").arg(linhas)};
-            QList<Tempo> tempos;
-            for (int r = 0; r < Rodadas; ++r) {
-                const Cronometro cronometro;
-                janela.BitBtn13->click();
-                tempos << cronometro.decorrido();
-            }
-            *tempo = mediana(tempos);
-        }
+        const QString lista = pasta + QStringLiteral("/lista%1").arg(linhas);
+        const QString piso = pasta + QStringLiteral("/piso%1").arg(linhas);
+        saida.escolha = OutputChoice{OutputChoice::Destination::File, ReportFileFormat::Text, lista};
+        janela.BitBtn13->click();
+        const QList<QStringList> paginas = paginasDoArquivo(lista);
+        const auto clicar = [&] { janela.BitBtn13->click(); };
+        medida.texto = comparar(Rodadas, [] {}, clicar, [&] { escreverTexto(paginas, piso); });
+        saida.escolha.format = ReportFileFormat::Pdf;
+        medida.pdf = comparar(Rodadas, [] {}, clicar, [&] { pintarPdf(paginas, listagemDespesas(), piso); });
         ReportUi::install(nullptr);
     }
     DM = nullptr;
@@ -88,9 +141,12 @@ int main(int argc, char* argv[])
     QTemporaryDir pasta;
     const Medida mil = medirMes(1000, pasta.path());
     const Medida dezMil = medirMes(10000, pasta.path());
-    std::printf("listagem de contas a pagar, mediana de %d rodadas (meta: 10.000 linhas em menos de 3 s, razão perto de 10)\n", Rodadas);
-    for (auto [nome, um, dez] : {std::tuple{"PDF  ", mil.pdf, dezMil.pdf}, std::tuple{"texto", mil.texto, dezMil.texto}})
-        std::printf("%s   1.000 linhas %8.1f ms (cpu %7.1f)   10.000 linhas %8.1f ms (cpu %7.1f)   razão %5.2f\n", nome, um.parede, um.cpu,
-                    dez.parede, dez.cpu, dez.parede / um.parede);
+    std::printf("listagem de contas a pagar, mediana de %d rodadas (metas: texto até 3 vezes o piso, PDF até 1,5 vez; "
+                "10.000/1.000 perto de 10)\n", Rodadas);
+    for (auto [nome, um, dez] : {std::tuple{"texto", mil.texto, dezMil.texto}, std::tuple{"PDF  ", mil.pdf, dezMil.pdf}})
+        std::printf("%s   1.000 linhas %7.1f ms (piso %6.1f, %5.2f vezes)   10.000 linhas %8.1f ms (cpu %7.1f; piso %7.1f, %5.2f vezes)   "
+                    "10.000/1.000 %5.2f\n",
+                    nome, um.medido.parede, um.piso.parede, um.medido.parede / um.piso.parede, dez.medido.parede, dez.medido.cpu,
+                    dez.piso.parede, dez.medido.parede / dez.piso.parede, dez.medido.parede / um.medido.parede);
     return 0;
 }

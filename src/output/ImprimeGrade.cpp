@@ -51,21 +51,33 @@ struct ColunaImpressa
     bool aDireita;
 };
 
-QList<ColunaImpressa> colunasImpressas(DBGrid& grade, const LayoutListagem& layout)
+// The printed columns and every row's texts in them, row after row: formatted once, for the
+// columns' widths and then for the lines.
+struct TextosDaListagem
+{
+    QList<ColunaImpressa> colunas;
+    QStringList textos;
+
+    const QString& texto(int linha, int coluna) const { return textos.at(linha * colunas.size() + coluna); }
+};
+
+TextosDaListagem textosDaListagem(DBGrid& grade, const LayoutListagem& layout)
 {
     const ClientDataSet& dados = *grade.dataset();
     const QList<int> ordem = grade.ordemNaTela();
-    QList<ColunaImpressa> colunas;
+    TextosDaListagem listagem;
     for (int i = 0; i < std::min(layout.colunas, static_cast<int>(ordem.size())); ++i) {
         const ColunaGrade& coluna = grade.colunas().at(ordem.at(i));
-        colunas.append({dados.fieldIndex(coluna.campo), coluna.titulo, static_cast<int>(coluna.titulo.size()),
-                        layout.colunasADireita.contains(i)});
+        listagem.colunas.append({dados.fieldIndex(coluna.campo), coluna.titulo, static_cast<int>(coluna.titulo.size()),
+                                 layout.colunasADireita.contains(i)});
     }
-    // One pass over the rows for every column's width.
+    listagem.textos.reserve(dados.recordCount() * listagem.colunas.size());
     for (int linha = 0; linha < dados.recordCount(); ++linha)
-        for (ColunaImpressa& c : colunas)
-            c.largura = std::max(c.largura, static_cast<int>(dados.fields().at(c.campo).textoListagem(dados.valueAt(linha, c.campo)).size()));
-    return colunas;
+        for (ColunaImpressa& c : listagem.colunas) {
+            listagem.textos << dados.fields().at(c.campo).textoListagem(dados.valueAt(linha, c.campo));
+            c.largura = std::max(c.largura, static_cast<int>(listagem.textos.last().size()));
+        }
+    return listagem;
 }
 
 void topoDaPagina(ReportCanvas& canvas, const LayoutListagem& layout, const QList<ColunaImpressa>& colunas)
@@ -88,17 +100,18 @@ void topoDaPagina(ReportCanvas& canvas, const LayoutListagem& layout, const QLis
     canvas.setUnderline(false);
 }
 
-void imprimirLinha(ReportCanvas& canvas, const ClientDataSet& dados, const LayoutListagem& layout, const QList<ColunaImpressa>& colunas)
+// A row as one piece of text: its columns padded to their widths, with the separator between.
+void imprimirLinha(ReportCanvas& canvas, const TextosDaListagem& listagem, int linha, const LayoutListagem& layout)
 {
-    for (int i = 0; i < colunas.size(); ++i) {
-        const ColunaImpressa& c = colunas.at(i);
-        const QString texto = dados.fields().at(c.campo).textoListagem(dados.valueAt(dados.currentRow(), c.campo));
-        const QString cheio = c.aDireita ? texto.rightJustified(c.largura, QLatin1Char(' ')) : texto.leftJustified(c.largura, QLatin1Char('_'));
-        if (i == 0)
-            canvas.printLeft(layout.x, cheio);
-        else
-            canvas.print(Separador + cheio);
+    QString texto;
+    for (int i = 0; i < listagem.colunas.size(); ++i) {
+        const ColunaImpressa& c = listagem.colunas.at(i);
+        if (i > 0)
+            texto += Separador;
+        texto += c.aDireita ? listagem.texto(linha, i).rightJustified(c.largura, QLatin1Char(' '))
+                            : listagem.texto(linha, i).leftJustified(c.largura, QLatin1Char('_'));
     }
+    canvas.printLeft(layout.x, texto);
 }
 
 } // namespace
@@ -116,18 +129,18 @@ void ImprimeGrade(ReportCanvas& canvas, DBGrid& grade, const LayoutListagem& lay
 {
     ClientDataSet& dados = *grade.dataset();
     canvas.setOrientation(layout.orientacao);
-    const QList<ColunaImpressa> colunas = colunasImpressas(grade, layout);
-    topoDaPagina(canvas, layout, colunas);
+    const TextosDaListagem listagem = textosDaListagem(grade, layout);
+    topoDaPagina(canvas, layout, listagem.colunas);
     canvas.newLine();
     // The walk leaves the dataset on its last row; what follows a row change (the payables
     // totals) runs once, at its end.
     dados.programWalk([&] {
         int linhasNaPagina = 0;
         for (dados.first(); !dados.eof(); dados.next()) {
-            imprimirLinha(canvas, dados, layout, colunas);
+            imprimirLinha(canvas, listagem, dados.currentRow(), layout);
             if (++linhasNaPagina == layout.linhasPorPagina) {
                 canvas.newPage();
-                topoDaPagina(canvas, layout, colunas);
+                topoDaPagina(canvas, layout, listagem.colunas);
                 linhasNaPagina = 0;
             }
             canvas.newLine();

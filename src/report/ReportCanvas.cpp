@@ -1,7 +1,12 @@
 #include "ReportCanvas.h"
 
 #include <QFontMetricsF>
+#include <QFontInfo>
 #include <QHash>
+
+#include <array>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -10,10 +15,60 @@ namespace {
 constexpr int MeasuringPixels = 1000;
 constexpr double LineSpacing = 1.15;  // a line is 1.15 times the font size
 
-const QFontMetricsF& metrics(const ReportFont& font)
+// A face's measures. A monospaced face (the listings' columns) is measured by each character's
+// advance, looked up rather than shaped: shaping every printed run again is what made listings
+// slow. The Latin-1 characters' advances are taken once, the others as they are first met. A
+// proportional face keeps its kerning, measured on the whole text.
+class FaceMeasures
 {
-    static QHash<QString, QFontMetricsF> cache;
-    const QString key = font.face + (font.bold ? QStringLiteral("|b") : QStringLiteral("|r"));
+public:
+    explicit FaceMeasures(const QFont& font)
+        : metrics_(font), monospaced_(QFontInfo(font).fixedPitch())
+    {
+        if (monospaced_)
+            for (char16_t c = 0; c < latin1_.size(); ++c)
+                latin1_[c] = metrics_.horizontalAdvance(QString(QChar(c)));
+    }
+
+    bool monospaced() const { return monospaced_; }
+
+    double width(const QString& text)
+    {
+        if (!monospaced_)
+            return metrics_.horizontalAdvance(text);
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() < latin1_.size()) {
+                sum += latin1_[c.unicode()];
+                continue;
+            }
+            // Surrogate pairs and combining marks are shaped with their neighbours.
+            if (c.isSurrogate() || c.isMark())
+                return metrics_.horizontalAdvance(text);
+            auto it = others_.constFind(c.unicode());
+            if (it == others_.constEnd())
+                it = others_.insert(c.unicode(), metrics_.horizontalAdvance(QString(c)));
+            sum += *it;
+        }
+        return sum;
+    }
+
+private:
+    QFontMetricsF metrics_;
+    bool monospaced_;
+    std::array<double, 256> latin1_{};
+    QHash<char16_t, double> others_;
+};
+
+// The measures of a face, made once; the last one asked for is found again without a lookup.
+FaceMeasures& measures(const ReportFont& font)
+{
+    static std::map<std::pair<QString, bool>, FaceMeasures> cache;
+    static std::pair<QString, bool> lastKey;
+    static FaceMeasures* last = nullptr;
+    if (last && lastKey.second == font.bold && lastKey.first == font.face)
+        return *last;
+    std::pair<QString, bool> key(font.face, font.bold);
     auto it = cache.find(key);
     if (it == cache.end()) {
         ReportFont base = font;
@@ -22,9 +77,11 @@ const QFontMetricsF& metrics(const ReportFont& font)
         f.setPixelSize(MeasuringPixels);
         f.setHintingPreference(QFont::PreferNoHinting);
         f.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferMatch));
-        it = cache.insert(key, QFontMetricsF(f));
+        it = cache.try_emplace(key, f).first;
     }
-    return *it;
+    lastKey = std::move(key);
+    last = &it->second;
+    return *last;
 }
 
 } // namespace
@@ -86,7 +143,16 @@ void ReportCanvas::print(const QString& text)
 {
     startFirstPage();
     const double width = textWidth(font_, text);
-    document_.pages.last().runs.append(TextRun{x_, y_, width, text, font_});
+    QList<TextRun>& runs = document_.pages.last().runs;
+    // In a monospaced face, text printed right after the last run in its font joins it: a listing's
+    // row becomes one run instead of one per column, and it lands where the pieces would.
+    if (!runs.isEmpty() && runs.last().font == font_ && runs.last().y == y_ && std::abs(runs.last().x + runs.last().width - x_) < 1e-9
+        && measures(font_).monospaced()) {
+        runs.last().text += text;
+        runs.last().width += width;
+    } else {
+        runs.append(TextRun{x_, y_, width, text, font_});
+    }
     x_ += width;
 }
 
@@ -136,5 +202,5 @@ double ReportCanvas::lineHeight(const ReportFont& font) const
 
 double ReportCanvas::textWidth(const ReportFont& font, const QString& text) const
 {
-    return metrics(font).horizontalAdvance(text) * font.size / MeasuringPixels / 72.0 * unitsPerInch_;
+    return measures(font).width(text) * font.size / MeasuringPixels / 72.0 * unitsPerInch_;
 }

@@ -5,12 +5,18 @@
 #include "ReportCanvas.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
+
+inline size_t qHash(const ReportFont& font, size_t seed = 0)
+{
+    return qHashMulti(seed, font.face, font.size, font.bold, font.underline);
+}
 
 namespace {
 
@@ -151,14 +157,23 @@ void paintReport(const ReportDocument& document, QPagedPaintDevice& device, cons
     painter.scale(fit, fit);
     const double scaleX = device.logicalDpiX() / document.unitsPerInch;
     const double scaleY = device.logicalDpiY() / document.unitsPerInch;
+    QHash<ReportFont, QFont> fonts;
+    ReportFont current;
+    current.size = -1;  // no run has it: the first sets its font
     for (int p = 0; p < document.pages.size(); ++p) {
         tell(progress, p + 1);
         if (p > 0)
             device.newPage();
         for (const TextRun& run : document.pages.at(p).runs) {
-            QFont font = qtFont(run.font);
-            // Points are device points here: the painter scales them by the device's resolution.
-            painter.setFont(QFont(font, &device));
+            // A font is made once per face and size, not once per run.
+            auto font = fonts.constFind(run.font);
+            if (font == fonts.constEnd())
+                // Points are device points here: the painter scales them by the device's resolution.
+                font = fonts.insert(run.font, QFont(qtFont(run.font), &device));
+            if (!(run.font == current)) {
+                painter.setFont(*font);
+                current = run.font;
+            }
             painter.drawText(QPointF(run.x * scaleX, run.y * scaleY), run.text);
         }
     }

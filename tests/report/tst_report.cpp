@@ -68,6 +68,8 @@ class TesteReport : public QObject
 private slots:
     void courierEhMonoespacada_data();
     void courierEhMonoespacada();
+    void pedacosDeUmaLinha_data();
+    void pedacosDeUmaLinha();
     void operacoes_data();
     void operacoes();
     void posicoes();
@@ -100,6 +102,40 @@ void TesteReport::courierEhMonoespacada()
     const ReportFont courier{QStringLiteral("Courier New"), 10, negrito, false};
     QVERIFY(qAbs(canvas.textWidth(courier, QStringLiteral("0123456789")) - 10 * Caractere10) < 1e-3);
     QVERIFY(qAbs(canvas.textWidth(courier, QStringLiteral("iiiii")) - canvas.textWidth(courier, QStringLiteral("WWWWW"))) < 1e-9);
+}
+
+void TesteReport::pedacosDeUmaLinha_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("ascii") << QStringLiteral("Vencimento   Despesa   Valor R$");
+    QTest::newRow("acentos e aspas") << QStringLiteral("Água, ação, D'Ávila \"x\" ___");
+    QTest::newRow("fora do Latin-1") << QStringLiteral("Łódź – 10 € ŒŸ");
+}
+
+// A listing's row printed column by column in the monospaced face is one run, as wide as its
+// characters, placed where the pieces would have been; in a proportional face the pieces stay
+// apart (each keeps its own kerning).
+void TesteReport::pedacosDeUmaLinha()
+{
+    QFETCH(QString, texto);
+    ReportCanvas c(Unidades, {}, QPageLayout::Portrait);
+    const ReportFont courier{QStringLiteral("Courier New"), 10, false, false};
+    QVERIFY(qAbs(c.textWidth(courier, texto) - texto.size() * c.textWidth(courier, QStringLiteral(" "))) < 1e-9);
+    c.setFont(QStringLiteral("Courier New"), 10);
+    c.printLeft(1, texto.left(4));
+    c.print(texto.mid(4, 5));
+    c.print(texto.mid(9));
+    const double fim = c.x();
+    c.setFont(QStringLiteral("Arial"), 10);
+    c.newLine();
+    c.printLeft(1, texto.left(4));
+    c.print(texto.mid(4));
+    const ReportDocument d = c.takeDocument();
+    QCOMPARE(d.pages.at(0).runs.size(), 3);
+    const TextRun& linha = d.pages.at(0).runs.at(0);
+    QCOMPARE(linha.text, texto);
+    QCOMPARE(linha.x, 1.0);
+    QVERIFY(qAbs(linha.x + linha.width - fim) < 1e-9);
 }
 
 void TesteReport::operacoes_data()
