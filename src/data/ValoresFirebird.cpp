@@ -196,10 +196,10 @@ MensagemSaida::~MensagemSaida()
 
 QList<QVariant> MensagemSaida::linha() const
 {
-    QList<QVariant> valores;
-    valores.reserve(static_cast<qsizetype>(leitores_.size()));
+    QList<QVariant> valores(static_cast<qsizetype>(leitores_.size()));
+    QVariant* valor = valores.data();
     for (const Leitor& leitor : leitores_)
-        valores.emplaceBack(ler(buffer_.data(), leitor));
+        *valor++ = ler(buffer_.data(), leitor);
     return valores;
 }
 
