@@ -44,13 +44,17 @@ void InsercaoContas::inserir(int codigo, const QDate& vencimento, bool paga)
                         vencimento.toString(QStringLiteral("MM/yyyy"))});
 }
 
-void criarContasAPagar(const QString& arquivo, int linhas)
+void inserirContas(ConexaoFirebird& conexao, int linhas)
 {
-    auto conexao = criarBancoVazio(arquivo);
-    TransacaoFirebird t(*conexao);
+    TransacaoFirebird t(conexao);
     InsercaoContas contas(t);
     const QDate inicio(2025, 1, 1);
     for (int i = 1; i <= linhas; ++i)
         contas.inserir(i, inicio.addDays(i % 365), i % 3 != 0);
     t.commit();
+}
+
+void criarContasAPagar(const QString& arquivo, int linhas)
+{
+    inserirContas(*criarBancoVazio(arquivo), linhas);
 }

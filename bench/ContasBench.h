@@ -35,6 +35,8 @@ private:
     ComandoFirebird insercao_;
 };
 
-// Creates the database file with the program's tables and the given number of payables: a
-// year of due dates, two in three paid.
+// Inserts payables 1 to linhas in one transaction: a year of due dates, two in three paid.
+void inserirContas(ConexaoFirebird& conexao, int linhas);
+
+// Creates the database file with the program's tables and that number of payables.
 void criarContasAPagar(const QString& arquivo, int linhas);

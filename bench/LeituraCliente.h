@@ -1,11 +1,7 @@
 #pragma once
-#include <QString>
+#include "AnexoCliente.h"
 
-namespace Firebird {
-class IMaster;
-class IStatus;
-class IAttachment;
-}
+#include <QString>
 
 // The floor under the program's reading: the Firebird client library's own interface, called
 // directly (not through the program's driver), fetching every row of a select into one message
@@ -15,9 +11,6 @@ class LeituraCliente
 public:
     // Attaches to the database file with the embedded engine, as the driver does.
     explicit LeituraCliente(const QString& arquivo);
-    ~LeituraCliente();
-    LeituraCliente(const LeituraCliente&) = delete;
-    LeituraCliente& operator=(const LeituraCliente&) = delete;
 
     struct Resultado
     {
@@ -28,7 +21,5 @@ public:
     Resultado ler(const QString& sql, const QString& colunaValor);
 
 private:
-    Firebird::IMaster* master_;
-    Firebird::IStatus* status_;
-    Firebird::IAttachment* anexo_ = nullptr;
+    AnexoCliente cliente_;
 };

@@ -273,9 +273,11 @@ ComandoFirebird TransacaoFirebird::preparar(const QString& sql)
     // the statement there.
     const QByteArray texto = sql.toUtf8();
     return ChamadaFirebird::executar(conexao_, anexo_, [&] {
-        Firebird::IStatement* comando = anexo_->prepare(status.ptr(), transacao_, static_cast<unsigned>(texto.size()), texto.constData(),
-                                                        Dialeto, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        return ComandoFirebird(*this, comando);
+        ComandoFirebird comando(*this, anexo_->prepare(status.ptr(), transacao_, static_cast<unsigned>(texto.size()),
+                                                       texto.constData(), Dialeto,
+                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        comando.descrever(status.ptr());
+        return comando;
     });
 }
 
@@ -298,6 +300,9 @@ ComandoFirebird::ComandoFirebird(TransacaoFirebird& transacao, Firebird::IStatem
 ComandoFirebird::ComandoFirebird(ComandoFirebird&& outro) noexcept
     : transacao_(outro.transacao_)
     , comando_(std::exchange(outro.comando_, nullptr))
+    , tipo_(outro.tipo_)
+    , entrada_(std::move(outro.entrada_))
+    , saida_(std::move(outro.saida_))
 {
 }
 
@@ -314,60 +319,54 @@ ComandoFirebird::~ComandoFirebird()
                               [&] { comando_->free(status.ptr()); });
 }
 
+void ComandoFirebird::descrever(Firebird::ThrowStatusWrapper* status)
+{
+    tipo_ = comando_->getType(status);
+    entrada_ = std::make_unique<valores_firebird::MensagemEntrada>(status, comando_);
+    saida_ = std::make_unique<valores_firebird::MensagemSaida>(status, comando_);
+}
+
+ResultadoConsulta ComandoFirebird::rodar(Firebird::ThrowStatusWrapper* status, const QList<QVariant>& parametros)
+{
+    entrada_->preencher(status, parametros);
+    ResultadoConsulta resultado;
+    resultado.colunas = saida_->colunas();
+    Firebird::ITransaction* transacao = transacao_->transacao_;
+    if (tipo_ == isc_info_sql_stmt_select || tipo_ == isc_info_sql_stmt_select_for_upd) {
+        Firebird::IResultSet* cursor = comando_->openCursor(status, transacao, entrada_->metadados(),
+                                                            entrada_->buffer(), saida_->metadados(), 0);
+        try {
+            while (cursor->fetchNext(status, saida_->buffer()) == Firebird::IStatus::RESULT_OK) {
+                // A long result that keeps arriving is not a silent server.
+                ChamadaVigiada::servidorRespondeu();
+                resultado.linhas.append(saida_->linha());
+            }
+            cursor->close(status);
+        } catch (...) {
+            cursor->release();
+            throw;
+        }
+    } else {
+        comando_->execute(status, transacao, entrada_->metadados(), entrada_->buffer(), saida_->metadados(),
+                          saida_->buffer());
+        if (saida_->temColunas())
+            resultado.linhas.append(saida_->linha());
+    }
+    return resultado;
+}
+
 ResultadoConsulta ComandoFirebird::consultar(const QList<QVariant>& parametros)
 {
-    ClienteFirebird& cliente = transacao_->conexao_.cliente();
-    StatusFirebird status(cliente);
-    return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_, [&] {
-        Liberar<Firebird::IMessageMetadata> entradaDoComando{comando_->getInputMetadata(status.ptr())};
-        Liberar<Firebird::IMessageMetadata> entrada{
-            valores_firebird::metadadosEntrada(status.ptr(), entradaDoComando.p, parametros)};
-        std::vector<unsigned char> mensagemEntrada;
-        valores_firebird::escrever(status.ptr(), entrada.p, parametros, mensagemEntrada);
-
-        Liberar<Firebird::IMessageMetadata> saida{comando_->getOutputMetadata(status.ptr())};
-        ResultadoConsulta resultado;
-        std::vector<valores_firebird::Leitor> leitores;
-        valores_firebird::descreverSaida(status.ptr(), saida.p, resultado.colunas, leitores);
-        std::vector<unsigned char> linha(saida.p->getMessageLength(status.ptr()));
-
-        auto lerLinha = [&] {
-            QList<QVariant> valores;
-            valores.reserve(static_cast<qsizetype>(leitores.size()));
-            for (const auto& leitor : leitores)
-                valores.append(valores_firebird::ler(linha.data(), leitor));
-            resultado.linhas.append(std::move(valores));
-        };
-
-        const unsigned tipo = comando_->getType(status.ptr());
-        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
-            Firebird::IResultSet* cursor = comando_->openCursor(
-                status.ptr(), transacao_->transacao_, entrada.p, mensagemEntrada.data(), saida.p, 0);
-            try {
-                while (cursor->fetchNext(status.ptr(), linha.data()) == Firebird::IStatus::RESULT_OK) {
-                    // A long result that keeps arriving is not a silent server.
-                    ChamadaVigiada::servidorRespondeu();
-                    lerLinha();
-                }
-                cursor->close(status.ptr());
-            } catch (...) {
-                cursor->release();
-                throw;
-            }
-        } else {
-            comando_->execute(status.ptr(), transacao_->transacao_, entrada.p, mensagemEntrada.data(), saida.p,
-                              linha.empty() ? nullptr : linha.data());
-            if (!leitores.empty())
-                lerLinha();
-        }
-        return resultado;
-    });
+    StatusFirebird status(transacao_->conexao_.cliente());
+    return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_,
+                                     [&] { return rodar(status.ptr(), parametros); });
 }
 
 int ComandoFirebird::executar(const QList<QVariant>& parametros)
 {
-    consultar(parametros);
     StatusFirebird status(transacao_->conexao_.cliente());
-    return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_,
-                                     [&] { return static_cast<int>(comando_->getAffectedRecords(status.ptr())); });
+    return ChamadaFirebird::executar(transacao_->conexao_, transacao_->anexo_, [&] {
+        rodar(status.ptr(), parametros);
+        return static_cast<int>(comando_->getAffectedRecords(status.ptr()));
+    });
 }

@@ -11,8 +11,13 @@ namespace Firebird {
 class IAttachment;
 class ITransaction;
 class IStatement;
+class ThrowStatusWrapper;
 }
 class ClienteFirebird;
+namespace valores_firebird {
+class MensagemEntrada;
+class MensagemSaida;
+}
 
 // Where and as whom to connect. database is "server:path" for a server, ":path" or a plain path
 // for the embedded engine on this machine (a Windows path goes through the path mapping).
@@ -73,7 +78,8 @@ private:
     bool semResposta_ = false;
 };
 
-// A prepared statement inside a transaction, to run many times with other parameters.
+// A prepared statement inside a transaction, to run many times with other parameters. Its type and
+// both its messages are described once, when it is prepared.
 class ComandoFirebird
 {
 public:
@@ -88,9 +94,14 @@ public:
 private:
     friend class TransacaoFirebird;
     ComandoFirebird(TransacaoFirebird& transacao, Firebird::IStatement* comando);
+    void descrever(Firebird::ThrowStatusWrapper* status);
+    ResultadoConsulta rodar(Firebird::ThrowStatusWrapper* status, const QList<QVariant>& parametros);
 
     TransacaoFirebird* transacao_;
     Firebird::IStatement* comando_;
+    unsigned tipo_ = 0;
+    std::unique_ptr<valores_firebird::MensagemEntrada> entrada_;
+    std::unique_ptr<valores_firebird::MensagemSaida> saida_;
 };
 
 // A read-committed (record version), read-write transaction that waits for a row another station

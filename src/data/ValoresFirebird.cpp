@@ -19,6 +19,8 @@ constexpr unsigned CharsetNone = 0;
 constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUnicodeFss = 3;
 constexpr unsigned CharsetUtf8 = 4;
+// The most bytes a VARCHAR holds.
+constexpr unsigned LimiteVarchar = 32765;
 // Firebird counts dates from 17 November 1858, Julian day 2400001.
 constexpr qint64 DiaJulianoZero = 2400001;
 
@@ -44,7 +46,7 @@ QString decodificarTexto(const char* bytes, unsigned tamanho, unsigned conjunto)
         return QString::fromUtf8(bytes, tamanho);
     if (conjunto == CharsetOctets)
         return QString::fromLatin1(bytes, tamanho);
-    return deWin1252(QByteArray(bytes, tamanho));
+    return deWin1252(QByteArray::fromRawData(bytes, static_cast<qsizetype>(tamanho)));
 }
 
 template <typename T>
@@ -86,38 +88,6 @@ ISC_TIME tempoPara(const QTime& t)
     return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
 }
 
-} // namespace
-
-void descreverSaida(Firebird::ThrowStatusWrapper* status, Firebird::IMessageMetadata* metadados,
-                    QList<ColunaResultado>& colunas, std::vector<Leitor>& leitores)
-{
-    const unsigned quantas = metadados->getCount(status);
-    colunas.clear();
-    leitores.clear();
-    leitores.reserve(quantas);
-    for (unsigned i = 0; i < quantas; ++i) {
-        Leitor leitor;
-        leitor.deslocamento = metadados->getOffset(status, i);
-        leitor.deslocamentoNulo = metadados->getNullOffset(status, i);
-        leitor.tipo = metadados->getType(status, i) & ~1u;
-        leitor.escala = metadados->getScale(status, i);
-        leitor.tamanhoBytes = metadados->getLength(status, i);
-        leitor.conjunto = metadados->getCharSet(status, i) & 0xFF;
-        leitores.push_back(leitor);
-
-        ColunaResultado coluna;
-        coluna.nome = QString::fromUtf8(metadados->getAlias(status, i));
-        coluna.campo = QString::fromUtf8(metadados->getField(status, i));
-        coluna.relacao = QString::fromUtf8(metadados->getRelation(status, i));
-        coluna.tipoSql = static_cast<int>(leitor.tipo);
-        coluna.escala = leitor.escala;
-        coluna.tamanho = static_cast<int>(ehTexto(leitor.tipo)
-                                              ? leitor.tamanhoBytes / bytesPorCaractere(leitor.conjunto)
-                                              : leitor.tamanhoBytes);
-        coluna.anulavel = metadados->isNullable(status, i);
-        colunas.append(coluna);
-    }
-}
 
 QVariant ler(const unsigned char* mensagem, const Leitor& leitor)
 {
@@ -131,8 +101,9 @@ QVariant ler(const unsigned char* mensagem, const Leitor& leitor)
     }
     case SQL_TEXT: {
         // The server pads CHAR(n) to n characters' worth of bytes; keep n characters.
-        const QString texto = decodificarTexto(reinterpret_cast<const char*>(p), leitor.tamanhoBytes, leitor.conjunto);
-        return texto.left(leitor.tamanhoBytes / bytesPorCaractere(leitor.conjunto));
+        QString texto = decodificarTexto(reinterpret_cast<const char*>(p), leitor.tamanhoBytes, leitor.conjunto);
+        texto.truncate(leitor.tamanhoBytes / bytesPorCaractere(leitor.conjunto));
+        return texto;
     }
     case SQL_SHORT: return inteiroComEscala(lerBruto<short>(p), leitor.escala, false);
     case SQL_LONG: return inteiroComEscala(lerBruto<int>(p), leitor.escala, false);
@@ -152,69 +123,212 @@ QVariant ler(const unsigned char* mensagem, const Leitor& leitor)
     }
 }
 
-Firebird::IMessageMetadata* metadadosEntrada(Firebird::ThrowStatusWrapper* status,
-                                             Firebird::IMessageMetadata* doComando,
-                                             const QList<QVariant>& parametros)
+// The message type a value travels as; the length only for types of a fixed length.
+struct TipoMensagem
 {
-    const unsigned quantos = doComando->getCount(status);
-    if (quantos != static_cast<unsigned>(parametros.size()))
-        throw ErroBanco(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.").arg(quantos).arg(parametros.size()));
-    Firebird::IMetadataBuilder* construtor = doComando->getBuilder(status);
-    for (unsigned i = 0; i < quantos; ++i) {
-        const QVariant& valor = parametros.at(static_cast<int>(i));
-        if (valor.isNull())
-            continue;
-        const QMetaType tipo = valor.metaType();
-        unsigned tipoSql = SQL_VARYING;
-        unsigned tamanho = 0;
-        int escala = 0;
-        if (tipo == QMetaType::fromType<Dinheiro>()) {
-            tipoSql = SQL_INT64; tamanho = 8; escala = -2;
-        } else if (tipo == QMetaType::fromType<int>() || tipo == QMetaType::fromType<qlonglong>()
-                   || tipo == QMetaType::fromType<uint>() || tipo == QMetaType::fromType<short>()) {
-            tipoSql = SQL_INT64; tamanho = 8;
-        } else if (tipo == QMetaType::fromType<double>()) {
-            tipoSql = SQL_DOUBLE; tamanho = 8;
-        } else if (tipo == QMetaType::fromType<QDate>()) {
-            tipoSql = SQL_TYPE_DATE; tamanho = sizeof(ISC_DATE);
-        } else if (tipo == QMetaType::fromType<QTime>()) {
-            tipoSql = SQL_TYPE_TIME; tamanho = sizeof(ISC_TIME);
-        } else if (tipo == QMetaType::fromType<QDateTime>()) {
-            tipoSql = SQL_TIMESTAMP; tamanho = sizeof(ISC_TIMESTAMP);
-        } else if (tipo == QMetaType::fromType<bool>()) {
-            tipoSql = SQL_BOOLEAN; tamanho = 1;
-        } else {
-            tamanho = static_cast<unsigned>(std::max<qsizetype>(1, valor.toString().toUtf8().size()));
-            construtor->setCharSet(status, i, CharsetUtf8);
-        }
-        construtor->setType(status, i, tipoSql | 1u);
-        construtor->setSubType(status, i, 0);
-        construtor->setLength(status, i, tamanho);
-        construtor->setScale(status, i, escala);
-    }
-    Firebird::IMessageMetadata* metadados = construtor->getMetadata(status);
-    construtor->release();
-    return metadados;
+    unsigned tipo = SQL_VARYING;
+    int escala = 0;
+    unsigned tamanho = 0;
+};
+
+TipoMensagem tipoDoValor(const QVariant& valor)
+{
+    const QMetaType tipo = valor.metaType();
+    if (tipo == QMetaType::fromType<Dinheiro>())
+        return {SQL_INT64, -2, 8};
+    if (tipo == QMetaType::fromType<int>() || tipo == QMetaType::fromType<qlonglong>()
+        || tipo == QMetaType::fromType<uint>() || tipo == QMetaType::fromType<short>())
+        return {SQL_INT64, 0, 8};
+    if (tipo == QMetaType::fromType<double>())
+        return {SQL_DOUBLE, 0, 8};
+    if (tipo == QMetaType::fromType<QDate>())
+        return {SQL_TYPE_DATE, 0, sizeof(ISC_DATE)};
+    if (tipo == QMetaType::fromType<QTime>())
+        return {SQL_TYPE_TIME, 0, sizeof(ISC_TIME)};
+    if (tipo == QMetaType::fromType<QDateTime>())
+        return {SQL_TIMESTAMP, 0, sizeof(ISC_TIMESTAMP)};
+    if (tipo == QMetaType::fromType<bool>())
+        return {SQL_BOOLEAN, 0, 1};
+    return {};
 }
 
-void escrever(Firebird::ThrowStatusWrapper* status, Firebird::IMessageMetadata* metadados,
-              const QList<QVariant>& parametros, std::vector<unsigned char>& mensagem)
+} // namespace
+
+MensagemSaida::MensagemSaida(Firebird::ThrowStatusWrapper* status, Firebird::IStatement* comando)
+    : metadados_(comando->getOutputMetadata(status))
 {
-    mensagem.assign(metadados->getMessageLength(status), 0);
-    for (unsigned i = 0; i < static_cast<unsigned>(parametros.size()); ++i) {
-        const QVariant& valor = parametros.at(static_cast<int>(i));
-        unsigned char* nulo = mensagem.data() + metadados->getNullOffset(status, i);
+    try {
+        const unsigned quantas = metadados_->getCount(status);
+        leitores_.reserve(quantas);
+        for (unsigned i = 0; i < quantas; ++i) {
+            Leitor leitor;
+            leitor.deslocamento = metadados_->getOffset(status, i);
+            leitor.deslocamentoNulo = metadados_->getNullOffset(status, i);
+            leitor.tipo = metadados_->getType(status, i) & ~1u;
+            leitor.escala = metadados_->getScale(status, i);
+            leitor.tamanhoBytes = metadados_->getLength(status, i);
+            leitor.conjunto = metadados_->getCharSet(status, i) & 0xFF;
+            leitores_.push_back(leitor);
+
+            ColunaResultado coluna;
+            coluna.nome = QString::fromUtf8(metadados_->getAlias(status, i));
+            coluna.campo = QString::fromUtf8(metadados_->getField(status, i));
+            coluna.relacao = QString::fromUtf8(metadados_->getRelation(status, i));
+            coluna.tipoSql = static_cast<int>(leitor.tipo);
+            coluna.escala = leitor.escala;
+            coluna.tamanho = static_cast<int>(ehTexto(leitor.tipo)
+                                                  ? leitor.tamanhoBytes / bytesPorCaractere(leitor.conjunto)
+                                                  : leitor.tamanhoBytes);
+            coluna.anulavel = metadados_->isNullable(status, i);
+            colunas_.append(coluna);
+        }
+        buffer_.resize(metadados_->getMessageLength(status));
+    } catch (...) {
+        metadados_->release();
+        throw;
+    }
+}
+
+MensagemSaida::~MensagemSaida()
+{
+    metadados_->release();
+}
+
+QList<QVariant> MensagemSaida::linha() const
+{
+    QList<QVariant> valores(static_cast<qsizetype>(leitores_.size()));
+    QVariant* valor = valores.data();
+    for (const Leitor& leitor : leitores_)
+        *valor++ = ler(buffer_.data(), leitor);
+    return valores;
+}
+
+MensagemEntrada::MensagemEntrada(Firebird::ThrowStatusWrapper* status, Firebird::IStatement* comando)
+    : doComando_(comando->getInputMetadata(status))
+    , metadados_(doComando_)
+{
+    metadados_->addRef();
+    try {
+        const unsigned quantos = doComando_->getCount(status);
+        lugares_.resize(quantos);
+        textos_.resize(quantos);
+        for (unsigned i = 0; i < quantos; ++i) {
+            Lugar& lugar = lugares_[i];
+            lugar.tipo = doComando_->getType(status, i) & ~1u;
+            lugar.escala = doComando_->getScale(status, i);
+            lugar.tamanho = doComando_->getLength(status, i);
+            lugar.tamanhoProprio = ehTexto(lugar.tipo) ? lugar.tamanho : 0;
+            lugar.conjunto = doComando_->getCharSet(status, i) & 0xFF;
+            lugar.deslocamento = doComando_->getOffset(status, i);
+            lugar.deslocamentoNulo = doComando_->getNullOffset(status, i);
+        }
+        buffer_.assign(doComando_->getMessageLength(status), 0);
+    } catch (...) {
+        metadados_->release();
+        doComando_->release();
+        throw;
+    }
+}
+
+MensagemEntrada::~MensagemEntrada()
+{
+    metadados_->release();
+    doComando_->release();
+}
+
+// Gives every value's place the type the value travels as, and builds the metadata again when a
+// place changed.
+void MensagemEntrada::acomodar(Firebird::ThrowStatusWrapper* status, const QList<QVariant>& parametros)
+{
+    bool mudou = false;
+    for (size_t i = 0; i < lugares_.size(); ++i) {
+        const QVariant& valor = parametros.at(static_cast<qsizetype>(i));
+        if (valor.isNull())
+            continue;
+        Lugar& lugar = lugares_[i];
+        const TipoMensagem tipo = tipoDoValor(valor);
+        if (tipo.tipo == SQL_VARYING) {
+            textos_[i] = valor.toString().toUtf8();
+            const unsigned necessario = std::max<unsigned>(1, static_cast<unsigned>(textos_[i].size()));
+            if (lugar.trocado && lugar.tipo == SQL_VARYING && necessario <= lugar.tamanho)
+                continue;
+            // Room to spare, so that a longer text next time does not build the metadata again. The
+            // room is never the parameter's own length: the server then converts every text to the
+            // parameter's type and refuses one longer than it there, whatever its room.
+            const unsigned tinha = ehTexto(lugar.tipo) ? lugar.tamanho : 0;
+            lugar.tamanho = std::max(necessario, std::min(2 * tinha, LimiteVarchar));
+            if (lugar.tamanho == lugar.tamanhoProprio && lugar.tamanho < LimiteVarchar)
+                ++lugar.tamanho;
+            lugar.tipo = SQL_VARYING;
+            lugar.conjunto = CharsetUtf8;
+            lugar.escala = 0;
+        } else if (lugar.tipo != tipo.tipo || lugar.escala != tipo.escala) {
+            lugar.tipo = tipo.tipo;
+            lugar.escala = tipo.escala;
+            lugar.tamanho = tipo.tamanho;
+        } else {
+            continue;
+        }
+        lugar.trocado = true;
+        mudou = true;
+    }
+    if (mudou)
+        construir(status);
+}
+
+void MensagemEntrada::construir(Firebird::ThrowStatusWrapper* status)
+{
+    Firebird::IMetadataBuilder* construtor = doComando_->getBuilder(status);
+    Firebird::IMessageMetadata* novos = nullptr;
+    try {
+        for (unsigned i = 0; i < static_cast<unsigned>(lugares_.size()); ++i) {
+            const Lugar& lugar = lugares_[i];
+            if (!lugar.trocado)
+                continue;
+            if (lugar.tipo == SQL_VARYING)
+                construtor->setCharSet(status, i, lugar.conjunto);
+            construtor->setType(status, i, lugar.tipo | 1u);
+            construtor->setSubType(status, i, 0);
+            construtor->setLength(status, i, lugar.tamanho);
+            construtor->setScale(status, i, lugar.escala);
+        }
+        novos = construtor->getMetadata(status);
+        construtor->release();
+        construtor = nullptr;
+        for (unsigned i = 0; i < static_cast<unsigned>(lugares_.size()); ++i) {
+            lugares_[i].deslocamento = novos->getOffset(status, i);
+            lugares_[i].deslocamentoNulo = novos->getNullOffset(status, i);
+        }
+        buffer_.assign(novos->getMessageLength(status), 0);
+    } catch (...) {
+        if (construtor)
+            construtor->release();
+        if (novos)
+            novos->release();
+        throw;
+    }
+    metadados_->release();
+    metadados_ = novos;
+}
+
+void MensagemEntrada::preencher(Firebird::ThrowStatusWrapper* status, const QList<QVariant>& parametros)
+{
+    if (lugares_.size() != static_cast<size_t>(parametros.size()))
+        throw ErroBanco(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.").arg(lugares_.size()).arg(parametros.size()));
+    acomodar(status, parametros);
+    for (size_t i = 0; i < lugares_.size(); ++i) {
+        const QVariant& valor = parametros.at(static_cast<qsizetype>(i));
+        const Lugar& lugar = lugares_[i];
+        unsigned char* nulo = buffer_.data() + lugar.deslocamentoNulo;
         if (valor.isNull()) {
             escreverBruto<short>(nulo, -1);
             continue;
         }
         escreverBruto<short>(nulo, 0);
-        unsigned char* p = mensagem.data() + metadados->getOffset(status, i);
-        switch (metadados->getType(status, i) & ~1u) {
+        unsigned char* p = buffer_.data() + lugar.deslocamento;
+        switch (lugar.tipo) {
         case SQL_INT64:
-            escreverBruto<qint64>(p, valor.metaType() == QMetaType::fromType<Dinheiro>()
-                                         ? valor.value<Dinheiro>().centavos()
-                                         : valor.toLongLong());
+            escreverBruto<qint64>(p, lugar.escala == -2 ? valor.value<Dinheiro>().centavos() : valor.toLongLong());
             break;
         case SQL_DOUBLE: escreverBruto<double>(p, valor.toDouble()); break;
         case SQL_TYPE_DATE:
@@ -231,7 +345,7 @@ void escrever(Firebird::ThrowStatusWrapper* status, Firebird::IMessageMetadata* 
         }
         case SQL_BOOLEAN: escreverBruto<unsigned char>(p, valor.toBool() ? 1 : 0); break;
         default: {
-            const QByteArray utf8 = valor.toString().toUtf8();
+            const QByteArray& utf8 = textos_[i];
             escreverBruto<unsigned short>(p, static_cast<unsigned short>(utf8.size()));
             std::memcpy(p + 2, utf8.constData(), static_cast<size_t>(utf8.size()));
             break;

@@ -62,6 +62,8 @@ private slots:
     void bancoSomenteLeituraRecusaGravar();
     void duasConexoesLeituraConfirmada();
     void quantidadeDeLinhasAfetadas();
+    void comandoPreparadoComOutrosValores_data();
+    void comandoPreparadoComOutrosValores();
 };
 
 void TesteFirebird::dinheiroExato_data()
@@ -328,6 +330,102 @@ void TesteFirebird::quantidadeDeLinhasAfetadas()
     QCOMPARE(t.executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'x' where CODPLANOCT > ?"), {2}), 3);
     QCOMPARE(t.executar(QStringLiteral("delete from PLANODECONTAS where CODPLANOCT = 99")), 0);
     t.commit();
+}
+
+namespace {
+
+using Execucoes = QList<QList<QVariant>>;
+
+QVariant dinheiro(qint64 centavos)
+{
+    return QVariant::fromValue(Dinheiro::deCentavos(centavos));
+}
+
+// A stored payable as "key|description|cents|due date", NULL for a null.
+QString contaGravada(const QList<QVariant>& linha)
+{
+    auto ou = [](const QVariant& v, const QString& texto) { return v.isValid() ? texto : QStringLiteral("NULL"); };
+    return QStringList{linha.at(0).toString(), ou(linha.at(1), linha.at(1).toString()),
+                       ou(linha.at(2), QString::number(linha.at(2).value<Dinheiro>().centavos())),
+                       ou(linha.at(3), linha.at(3).toDate().toString(Qt::ISODate))}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// One prepared statement run again and again with values of other types, NULLs and texts of other
+// lengths: each execution stores what it was given, whatever the executions before it sent.
+void TesteFirebird::comandoPreparadoComOutrosValores_data()
+{
+    QTest::addColumn<Execucoes>("execucoes");  // key, description, amount, due date
+    QTest::addColumn<QStringList>("retornos"); // rows changed by each, or "recusado"
+    QTest::addColumn<QStringList>("gravadas");
+
+    const QDate dia(2026, 3, 5);
+    const QString longo = QString(60, QChar(0x00E7));  // 60 characters, 120 bytes in UTF-8
+    QTest::newRow("nulos e depois valores")
+        << Execucoes{{1, QVariant(), QVariant(), QVariant()}, {2, QStringLiteral("Aluguel"), dinheiro(150), dia}}
+        << QStringList{"1", "1"} << QStringList{"1|NULL|NULL|NULL", "2|Aluguel|150|2026-03-05"};
+    QTest::newRow("valores, nulos, valores")
+        << Execucoes{{1, QStringLiteral("Água"), dinheiro(10), dia},
+                     {2, QVariant(), QVariant(), QVariant()},
+                     {3, QStringLiteral("Luz"), dinheiro(20), dia.addDays(1)}}
+        << QStringList{"1", "1", "1"}
+        << QStringList{"1|Água|10|2026-03-05", "2|NULL|NULL|NULL", "3|Luz|20|2026-03-06"};
+    QTest::newRow("dinheiro, inteiro e dinheiro no mesmo valor")
+        << Execucoes{{1, QStringLiteral("a"), dinheiro(150), dia}, {2, QStringLiteral("b"), 7, dia},
+                     {3, QStringLiteral("c"), dinheiro(5), dia}}
+        << QStringList{"1", "1", "1"} << QStringList{"1|a|150|2026-03-05", "2|b|700|2026-03-05", "3|c|5|2026-03-05"};
+    QTest::newRow("chave em texto, inteiro e inteiro longo")
+        << Execucoes{{QStringLiteral("1"), QStringLiteral("a"), QVariant(), QVariant()},
+                     {2, QStringLiteral("b"), QVariant(), QVariant()},
+                     {qlonglong(3), QStringLiteral("c"), QVariant(), QVariant()}}
+        << QStringList{"1", "1", "1"} << QStringList{"1|a|NULL|NULL", "2|b|NULL|NULL", "3|c|NULL|NULL"};
+    QTest::newRow("texto que cresce e encolhe")
+        << Execucoes{{1, QStringLiteral("a"), QVariant(), QVariant()}, {2, longo, QVariant(), QVariant()},
+                     {3, QStringLiteral("b"), QVariant(), QVariant()}, {4, QString(), QVariant(), QVariant()}}
+        << QStringList{"1", "1", "1", "1"}
+        << QStringList{"1|a|NULL|NULL", "2|" + longo + "|NULL|NULL", "3|b|NULL|NULL", "4||NULL|NULL"};
+    QTest::newRow("texto longo demais entre dois que cabem")
+        << Execucoes{{1, QStringLiteral("curto"), QVariant(), QVariant()},
+                     {2, longo + QLatin1Char('x'), QVariant(), QVariant()},
+                     {3, QStringLiteral("depois"), QVariant(), QVariant()}}
+        << QStringList{"1", "recusado", "1"} << QStringList{"1|curto|NULL|NULL", "3|depois|NULL|NULL"};
+    QTest::newRow("data em texto, data e nula")
+        << Execucoes{{1, QStringLiteral("a"), QVariant(), QStringLiteral("2026-03-05")},
+                     {2, QStringLiteral("b"), QVariant(), dia.addDays(1)},
+                     {3, QStringLiteral("c"), QVariant(), QVariant()}}
+        << QStringList{"1", "1", "1"} << QStringList{"1|a|NULL|2026-03-05", "2|b|NULL|2026-03-06", "3|c|NULL|NULL"};
+}
+
+void TesteFirebird::comandoPreparadoComOutrosValores()
+{
+    QFETCH(Execucoes, execucoes);
+    QFETCH(QStringList, retornos);
+    QFETCH(QStringList, gravadas);
+
+    BancoTeste banco;
+    auto conexao = banco.conectar();
+    TransacaoFirebird t(*conexao);
+    ComandoFirebird inserir =
+        t.preparar(QStringLiteral("insert into CTAPAGAR (CODCTAPAGAR, DESCRICAO, VALOR, VENCIMENTO) values (?, ?, ?, ?)"));
+    QStringList deuCada;
+    for (const QList<QVariant>& valores : execucoes) {
+        try {
+            deuCada << QString::number(inserir.executar(valores));
+        } catch (const ErroBanco&) {
+            deuCada << QStringLiteral("recusado");
+        }
+    }
+    t.commit();
+    QCOMPARE(deuCada, retornos);
+
+    QStringList lidas;
+    const ResultadoConsulta r = conexao->consultar(
+        QStringLiteral("select CODCTAPAGAR, DESCRICAO, VALOR, VENCIMENTO from CTAPAGAR order by CODCTAPAGAR"));
+    for (const auto& linha : r.linhas)
+        lidas << contaGravada(linha);
+    QCOMPARE(lidas, gravadas);
 }
 
 QTEST_GUILESS_MAIN(TesteFirebird)

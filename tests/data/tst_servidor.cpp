@@ -7,6 +7,7 @@
 #include "ServidorTeste.h"
 #include "UDM.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <future>
@@ -77,6 +78,8 @@ private slots:
     void conexaoPerdidaVoltaComOServidor_data();
     void conexaoPerdidaVoltaComOServidor();
     void servidorQueSilencia();
+    void silencioComLimiteEncurtado();
+    void comandoPreparadoDeNovoDepoisDaQueda();
     void registroEmUsoPorOutraEstacao_data();
     void registroEmUsoPorOutraEstacao();
 };
@@ -190,6 +193,69 @@ void TesteServidor::servidorQueSilencia()
     QCOMPARE(gravarDeNovo(estacao.plano()), QString());
     QCOMPARE(estacao.plano().changeCount(), 0);
     QCOMPARE(despesasGravadas(), QStringList{"Internet"});
+}
+
+// The watchdog sleeps until the deadline of the call it last saw running; a call made under a
+// shorter limit set meanwhile is still ended when its own limit runs out.
+void TesteServidor::silencioComLimiteEncurtado()
+{
+    LimitesEspera longos = LimitesCurtos;
+    longos.servidor = 60;
+    LimitesEspera::definir(longos);
+    auto conexao = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
+    auto outraEstacao = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
+    conexao->executar(QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (1, 'Luz')"));
+    {
+        // A call that waits for a row the other station holds, long enough for the watchdog to see
+        // it and sleep until its deadline, a minute away.
+        TransacaoFirebird segura(*outraEstacao);
+        segura.executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'Gás' where CODPLANOCT = 1"));
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, conexao->executar(QStringLiteral("update PLANODECONTAS set DESPESA = 'Água' where CODPLANOCT = 1")));
+    }
+
+    LimitesEspera::definir(LimitesCurtos);
+    TransacaoFirebird transacao(*conexao);
+    ServidorTeste::congelar();
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        transacao.consultar(QStringLiteral("select count(*) from PLANODECONTAS"));
+        QFAIL("o servidor congelado respondeu");
+    } catch (const ErroBanco& e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("O servidor do banco de dados não respondeu em 4 segundos")),
+                 qPrintable(e.mensagem()));
+    }
+    QVERIFY2(relogio.elapsed() < 20000, qPrintable(QString::number(relogio.elapsed())));
+}
+
+// A statement prepared on an attachment the server dropped fails with the connection's message; the
+// same statement prepared again once the connection attached anew runs with values of any type.
+void TesteServidor::comandoPreparadoDeNovoDepoisDaQueda()
+{
+    const QString inserir = QStringLiteral("insert into PLANODECONTAS (CODPLANOCT, DESPESA) values (?, ?)");
+    auto conexao = ConexaoFirebird::anexar(ServidorTeste::parametrosPrincipal());
+    TransacaoFirebird antes(*conexao);
+    ComandoFirebird preparadoAntes = antes.preparar(inserir);
+    QCOMPARE(preparadoAntes.executar({1, QStringLiteral("Aluguel")}), 1);
+    antes.commit();
+
+    TransacaoFirebird caida(*conexao);
+    ComandoFirebird preparadoNaQueda = caida.preparar(inserir);
+    ServidorTeste::reiniciar();
+    try {
+        preparadoNaQueda.executar({2, QStringLiteral("Perdida")});
+        QFAIL("gravou numa conexão que caiu");
+    } catch (const ErroBanco& e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("A conexão com o servidor do banco de dados caiu.")),
+                 qPrintable(e.mensagem()));
+    }
+
+    TransacaoFirebird depois(*conexao);
+    ComandoFirebird preparadoDepois = depois.preparar(inserir);
+    QCOMPARE(preparadoDepois.executar({qlonglong(2), QVariant()}), 1);
+    QCOMPARE(preparadoDepois.executar({QStringLiteral("3"), QStringLiteral("Telefone")}), 1);
+    depois.commit();
+    QCOMPARE(despesasGravadas(), (QStringList{"Aluguel", "", "Telefone"}));
 }
 
 void TesteServidor::registroEmUsoPorOutraEstacao_data()
