@@ -58,12 +58,10 @@ void ClientDataSet::take(const QList<Campo>& fields, QList<QList<QVariant>> rows
     rows_.clear();
     rows_.reserve(rows.size());
     stored_.reiniciar(static_cast<int>(fields_.size()), rows.size());
-    for (QList<QVariant>& values : rows) {
-        rows_.append(Row{stored_.acrescentar(values), Row::Status::Unchanged, false, nextSerial_++});
-        // The fetched copy goes as the store fills, so that the two are never held whole at once.
-        values = QList<QVariant>();
-    }
+    stored_.acrescentarTodas(rows);
     stored_.ajustar();
+    for (int stored = 0; stored < stored_.quantidade(); ++stored)
+        rows_.append(Row{stored, Row::Status::Unchanged, false, nextSerial_++});
     deleted_.clear();
     pendingRows_ = 0;
 }

@@ -5,13 +5,14 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
 namespace {
 
 template <typename T>
-T lido(const QVariant& valor)
+const T& lido(const QVariant& valor)
 {
     return *static_cast<const T*>(valor.constData());
 }
@@ -21,12 +22,6 @@ bool cabeNumDia(const QDate& data)
 {
     const qint64 dia = data.toJulianDay();
     return data.isValid() && dia >= std::numeric_limits<qint32>::min() && dia <= std::numeric_limits<qint32>::max();
-}
-
-template <typename T>
-qsizetype bytesDe(const std::vector<T>& v)
-{
-    return static_cast<qsizetype>(v.capacity() * sizeof(T));
 }
 
 } // namespace
@@ -46,6 +41,31 @@ int LinhasEmColunas::acrescentar(const QList<QVariant>& valores)
     return linhas_++;
 }
 
+void LinhasEmColunas::acrescentarTodas(QList<QList<QVariant>>& linhas)
+{
+    constexpr qsizetype Bloco = 64;         // rows whose values stay in the processor's cache
+    constexpr qsizetype LinhaDeCache = 64;  // bytes
+    for (qsizetype inicio = 0; inicio < linhas.size(); inicio += Bloco) {
+        const qsizetype fim = std::min(inicio + Bloco, linhas.size());
+        // The fetched rows lie apart in memory: the block's rows are all asked for before the
+        // first is read, so that their loads overlap.
+        for (qsizetype l = inicio; l < fim; ++l) {
+            const char* dados = reinterpret_cast<const char*>(linhas.at(l).constData());
+            const qsizetype bytes = linhas.at(l).size() * static_cast<qsizetype>(sizeof(QVariant));
+            for (qsizetype b = 0; b < bytes; b += LinhaDeCache)
+                __builtin_prefetch(dados + b);
+        }
+        for (size_t c = 0; c < colunas_.size(); ++c) {
+            Coluna& coluna = colunas_[c];
+            for (qsizetype l = inicio; l < fim; ++l)
+                coluna.acrescentar(linhas.at(l).at(static_cast<qsizetype>(c)));
+        }
+        for (qsizetype l = inicio; l < fim; ++l)
+            linhas[l] = QList<QVariant>();
+        linhas_ += static_cast<int>(fim - inicio);
+    }
+}
+
 void LinhasEmColunas::ajustar()
 {
     for (Coluna& coluna : colunas_)
@@ -59,14 +79,6 @@ QList<QVariant> LinhasEmColunas::linha(int linha) const
     for (const Coluna& coluna : colunas_)
         valores.append(coluna.valor(linha));
     return valores;
-}
-
-qsizetype LinhasEmColunas::bytesOcupados() const
-{
-    qsizetype bytes = bytesDe(colunas_);
-    for (const Coluna& coluna : colunas_)
-        bytes += coluna.bytesOcupados();
-    return bytes;
 }
 
 LinhasEmColunas::Coluna::Tipo LinhasEmColunas::Coluna::tipoDe(const QVariant& valor)
@@ -240,11 +252,4 @@ void LinhasEmColunas::Coluna::ajustar()
     texto_.squeeze();
     fins_.shrink_to_fit();
     variantes_.squeeze();
-}
-
-qsizetype LinhasEmColunas::Coluna::bytesOcupados() const
-{
-    return static_cast<qsizetype>(nulos_.capacity() / 8) + bytesDe(curtos_) + bytesDe(longos_)
-           + texto_.capacity() * static_cast<qsizetype>(sizeof(QChar)) + bytesDe(fins_)
-           + variantes_.capacity() * static_cast<qsizetype>(sizeof(QVariant));
 }

@@ -18,14 +18,16 @@ public:
     void reiniciar(int colunas, qsizetype linhasPrevistas = 0);
     // Appends a row (one value per column; an invalid QVariant is NULL) and gives its number.
     int acrescentar(const QList<QVariant>& valores);
+    // Appends every row fetched, emptying each once it is stored, so that the fetched copy and the
+    // store are never held whole at once. Works a block of rows at a time, column by column: the
+    // values of a column are of one kind, and the loop over them keeps to one path.
+    void acrescentarTodas(QList<QList<QVariant>>& linhas);
     // Gives back the room kept beyond the rows, once the fetch is over.
     void ajustar();
 
     QVariant valor(int linha, int coluna) const { return colunas_.at(coluna).valor(linha); }
     QList<QVariant> linha(int linha) const;
     int quantidade() const { return linhas_; }
-    // The bytes the arrays hold, room to grow included.
-    qsizetype bytesOcupados() const;
 
 private:
     class Coluna
@@ -37,7 +39,6 @@ private:
         QVariant valor(int linha) const;
         void reservar(qsizetype linhas);
         void ajustar();
-        qsizetype bytesOcupados() const;
 
     private:
         static Tipo tipoDe(const QVariant& valor);
