@@ -54,17 +54,46 @@ void ClientDataSet::take(const QList<Campo>& fields, QList<QList<QVariant>> rows
         fields_.append(field);
     }
     provider_.describe(fields_);
+    edits_.clear();
     rows_.clear();
     rows_.reserve(rows.size());
-    for (QList<QVariant>& values : rows)
-        rows_.append(newRow(std::move(values), Row::Status::Unchanged));
+    stored_.reiniciar(static_cast<int>(fields_.size()), rows.size());
+    stored_.acrescentarTodas(rows);
+    stored_.ajustar();
+    for (int stored = 0; stored < stored_.quantidade(); ++stored)
+        rows_.append(Row{stored, Row::Status::Unchanged, false, nextSerial_++});
     deleted_.clear();
     pendingRows_ = 0;
 }
 
-ClientDataSet::Row ClientDataSet::newRow(QList<QVariant> values, Row::Status status)
+QList<QVariant> ClientDataSet::values(const Row& row) const
 {
-    return Row{std::move(values), {}, status, nextSerial_++};
+    return row.edited ? edits_.value(row.serial) : stored_.linha(row.stored);
+}
+
+QList<QVariant>& ClientDataSet::editable(Row& row)
+{
+    if (!row.edited) {
+        edits_.insert(row.serial, stored_.linha(row.stored));
+        row.edited = true;
+    }
+    return edits_[row.serial];
+}
+
+void ClientDataSet::forgetEdits(Row& row)
+{
+    edits_.remove(row.serial);
+    row.edited = false;
+}
+
+void ClientDataSet::restoreBeforeEdit()
+{
+    Row& row = rows_[current_];
+    if (row.status == Row::Status::Unchanged)
+        forgetEdits(row);
+    else
+        editable(row) = beforeEdit_;
+    beforeEdit_.clear();
 }
 
 void ClientDataSet::open()
@@ -107,6 +136,8 @@ void ClientDataSet::close()
         throw lastErrors_.first();
     state_ = State::Inactive;
     rows_.clear();
+    edits_.clear();
+    stored_.reiniciar(0);
     deleted_.clear();
     pendingRows_ = 0;
     current_ = -1;
@@ -133,7 +164,7 @@ void ClientDataSet::refresh()
 void ClientDataSet::refreshKeepingRecord()
 {
     const int key = provider_.keyIndex();
-    reread(key >= 0 && current_ >= 0 ? rows_.at(current_).values.at(key) : QVariant());
+    reread(key >= 0 && current_ >= 0 ? cell(rows_.at(current_), key) : QVariant());
 }
 
 void ClientDataSet::reread(const QVariant& currentKey)
@@ -148,7 +179,7 @@ void ClientDataSet::reread(const QVariant& currentKey)
     if (currentKey.isValid()) {
         const int key = provider_.keyIndex();
         for (int row = 0; row < recordCount(); ++row) {
-            if (rows_.at(row).values.at(key) == currentKey) {
+            if (cell(rows_.at(row), key) == currentKey) {
                 current_ = row;
                 break;
             }
@@ -288,7 +319,7 @@ bool ClientDataSet::locate(const QString& field, const QVariant& value)
     checkBrowseMode();
     const int index = requireField(field);
     for (int row = 0; row < recordCount(); ++row) {
-        if (rows_.at(row).values.at(index) == value) {
+        if (cell(rows_.at(row), index) == value) {
             moveTo(row);
             return true;
         }
@@ -305,7 +336,7 @@ void ClientDataSet::edit()
         insert();
         return;
     }
-    beforeEdit_ = rows_.at(current_).values;
+    beforeEdit_ = values(rows_.at(current_));
     modified_ = false;
     state_ = State::Edit;
     if (!controlsDisabled())
@@ -317,7 +348,9 @@ void ClientDataSet::startInsert(int position)
     checkActive();
     checkBrowseMode();
     position = std::clamp(position, 0, recordCount());
-    rows_.insert(position, newRow(QList<QVariant>(fields_.size()), Row::Status::Inserted));
+    const Row row{-1, Row::Status::Inserted, true, nextSerial_++};
+    edits_.insert(row.serial, QList<QVariant>(fields_.size()));
+    rows_.insert(position, row);
     current_ = position;
     eof_ = false;
     modified_ = false;
@@ -331,7 +364,8 @@ void ClientDataSet::startInsert(int position)
         fire(AfterInsert);
     } catch (...) {
         // A row without its key (no key left, the server unreachable) is not left behind.
-        takeCurrentRow();
+        Row removed = takeCurrentRow();
+        forgetEdits(removed);
         throw;
     }
     scrolled();
@@ -354,14 +388,14 @@ void ClientDataSet::post()
     writeControlTexts();
     Row& row = rows_[current_];
     for (int i = 0; i < fields_.size(); ++i) {
-        const QVariant& v = row.values.at(i);
+        const QVariant v = cell(row, i);
         if (fields_.at(i).obrigatorio && (!v.isValid() || v.isNull()))
             fail(QStringLiteral("Field '%1' must have a value").arg(fields_.at(i).nome));
     }
     if (state_ == State::Insert) {
         ++pendingRows_;
     } else if (modified_ && row.status == Row::Status::Unchanged) {
-        row.original = beforeEdit_;
+        // Its original stays in stored_ until the server takes the change.
         row.status = Row::Status::Modified;
         ++pendingRows_;
     }
@@ -379,12 +413,12 @@ void ClientDataSet::cancel()
 {
     checkActive();
     if (state_ == State::Insert) {
-        takeCurrentRow();
+        Row removed = takeCurrentRow();
+        forgetEdits(removed);
         if (current_ >= 0)
             scrolled();
     } else if (state_ == State::Edit) {
-        rows_[current_].values = beforeEdit_;
-        beforeEdit_.clear();
+        restoreBeforeEdit();
         state_ = State::Browse;
         modified_ = false;
         if (!controlsDisabled()) {
@@ -418,16 +452,15 @@ void ClientDataSet::revertPending()
     for (int row = recordCount() - 1; row >= 0; --row) {
         Row& r = rows_[row];
         if (r.status == Row::Status::Inserted) {
+            forgetEdits(r);
             rows_.removeAt(row);
         } else if (r.status == Row::Status::Modified) {
-            r.values = r.original;
-            r.original.clear();
+            forgetEdits(r);
             r.status = Row::Status::Unchanged;
         }
     }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
-        it->row.values = it->row.original.isEmpty() ? it->row.values : it->row.original;
-        it->row.original.clear();
+        forgetEdits(it->row);
         it->row.status = Row::Status::Unchanged;
         rows_.insert(std::clamp(it->position, 0, recordCount()), it->row);
     }
@@ -451,20 +484,18 @@ void ClientDataSet::deleteRecord()
     }
     if (rows_.isEmpty())
         fail(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name_));
-    if (state_ == State::Edit) {
-        rows_[current_].values = beforeEdit_;
-        beforeEdit_.clear();
-    }
+    if (state_ == State::Edit)
+        restoreBeforeEdit();
     const int position = current_;
     Row removed = takeCurrentRow();
     lastChangedSerial_ = removed.serial;
     if (removed.status != Row::Status::Unchanged)
         --pendingRows_;
-    if (removed.status != Row::Status::Inserted) {
-        if (removed.status == Row::Status::Unchanged)
-            removed.original = removed.values;
+    // A deleted row keeps its original in stored_ (and a pending change's values, which name it).
+    if (removed.status == Row::Status::Inserted)
+        forgetEdits(removed);
+    else
         deleted_.append({removed, position});
-    }
     fire(AfterDelete);
     if (current_ >= 0)
         scrolled();
@@ -486,15 +517,15 @@ int ClientDataSet::applyUpdates(int maxErrors)
     QList<Change> changes;
     QList<int> rowOfChange;  // -1 for deletions
     for (const DeletedRow& d : deleted_) {
-        changes.append({Change::Kind::Delete, {}, d.row.original});
+        changes.append({Change::Kind::Delete, {}, stored_.linha(d.row.stored)});
         rowOfChange << -1;
     }
     for (int row = 0; row < recordCount(); ++row) {
         const Row& r = rows_.at(row);
         if (r.status == Row::Status::Modified)
-            changes.append({Change::Kind::Update, r.values, r.original});
+            changes.append({Change::Kind::Update, values(r), stored_.linha(r.stored)});
         else if (r.status == Row::Status::Inserted)
-            changes.append({Change::Kind::Insert, r.values, {}});
+            changes.append({Change::Kind::Insert, values(r), {}});
         else
             continue;
         rowOfChange << row;
@@ -518,12 +549,16 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 stillDeleted.append(deleted_.at(c));
             continue;
         }
-        if (row < 0)
+        if (row < 0) {
+            Row done = deleted_.at(c).row;
+            forgetEdits(done);
             continue;
+        }
+        // What the server now holds is stored as a new row of the store (the old one is left unused).
         Row& r = rows_[row];
-        const bool keyChanged = r.values != changes.at(c).values;
-        r.values = changes.at(c).values;
-        r.original.clear();
+        const bool keyChanged = values(r) != changes.at(c).values;
+        r.stored = stored_.acrescentar(changes.at(c).values);
+        forgetEdits(r);
         r.status = Row::Status::Unchanged;
         --pendingRows_;
         if (keyChanged && !controlsDisabled())
@@ -544,12 +579,14 @@ std::optional<ErroBanco> ClientDataSet::lastChangeRefusal() const
 QString ClientDataSet::rowName(const Row& row) const
 {
     // The key as the server knows it; the description as the user sees it.
-    const QList<QVariant>& stored = row.original.isEmpty() ? row.values : row.original;
     const int key = provider_.keyIndex();
-    QString name = key >= 0 ? stored.at(key).toString() : QString();
+    QString name;
+    if (key >= 0)
+        name = (row.stored >= 0 ? stored_.valor(row.stored, key) : cell(row, key)).toString();
     const int description = fieldIndex(descriptionField_);
-    if (description >= 0 && !row.values.at(description).toString().isEmpty())
-        name += QStringLiteral(" (%1)").arg(row.values.at(description).toString());
+    const QString described = description >= 0 ? cell(row, description).toString() : QString();
+    if (!described.isEmpty())
+        name += QStringLiteral(" (%1)").arg(described);
     return name;
 }
 
@@ -595,7 +632,11 @@ void ClientDataSet::enableControls()
 
 int ClientDataSet::fieldIndex(const QString& field) const
 {
-    return fieldIndex_.value(field.toUpper(), -1);
+    // Fields are mostly named as the server names them, in upper case: no upper-case copy then.
+    auto found = fieldIndex_.constFind(field);
+    if (found == fieldIndex_.cend())
+        found = fieldIndex_.constFind(field.toUpper());
+    return found == fieldIndex_.cend() ? -1 : *found;
 }
 
 int ClientDataSet::requireField(const QString& field) const
@@ -614,14 +655,15 @@ const Campo& ClientDataSet::field(const QString& name) const
 QVariant ClientDataSet::value(const QString& field) const
 {
     const int index = requireField(field);
-    return current_ < 0 ? QVariant() : rows_.at(current_).values.at(index);
+    return current_ < 0 ? QVariant() : cell(rows_.at(current_), index);
 }
 
 void ClientDataSet::setValue(const QString& field, const QVariant& value)
 {
     const int index = requireField(field);
     checkEditing();
-    rows_[current_].values[index] = fields_.at(index).normalizar(value);
+    QVariant normalized = fields_.at(index).normalizar(value);
+    editable(rows_[current_])[index] = std::move(normalized);
     modified_ = true;
     if (!controlsDisabled())
         emit rowChanged(current_);

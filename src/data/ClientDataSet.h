@@ -1,6 +1,7 @@
 #pragma once
 #include "Campo.h"
 #include "ErroBanco.h"
+#include "LinhasEmColunas.h"
 #include "Provider.h"
 
 #include <QHash>
@@ -128,7 +129,7 @@ public:
     int fieldIndex(const QString& field) const;  // -1 when none
     const Campo& field(const QString& name) const;
     QVariant value(const QString& field) const;
-    QVariant valueAt(int row, int fieldIndex) const { return rows_.at(row).values.at(fieldIndex); }
+    QVariant valueAt(int row, int fieldIndex) const { return cell(rows_.at(row), fieldIndex); }
     void setValue(const QString& field, const QVariant& value);
     QString text(const QString& field) const;      // display text
     void setText(const QString& field, const QString& text);
@@ -148,13 +149,15 @@ signals:
     void stateChanged();
 
 private:
+    // A row of the list: its values as the server holds them are in stored_; what an edit or a
+    // pending change made of them is in edits_, by the row's serial, until the server takes it.
     struct Row
     {
-        enum class Status { Unchanged, Modified, Inserted };
-        QList<QVariant> values;
-        QList<QVariant> original;  // as read from the server, kept while the row is Modified
+        enum class Status : quint8 { Unchanged, Modified, Inserted };
+        qint32 stored = -1;   // its row in stored_ (the original of a Modified row); -1 for a new row
         Status status = Status::Unchanged;
-        quint64 serial = 0;        // tells rows apart while their positions change
+        bool edited = false;  // its values are in edits_
+        quint64 serial = 0;   // tells rows apart while their positions change
     };
     struct Refusal
     {
@@ -176,7 +179,17 @@ private:
     void take(const QList<Campo>& fields, QList<QList<QVariant>> rows);
     void opened();
     void reread(const QVariant& currentKey);
-    Row newRow(QList<QVariant> values, Row::Status status);
+    QVariant cell(const Row& row, int field) const
+    {
+        return row.edited ? edits_.constFind(row.serial)->at(field) : stored_.valor(row.stored, field);
+    }
+    QList<QVariant> values(const Row& row) const;
+    // The row's values to change: the stored ones are copied into edits_ first.
+    QList<QVariant>& editable(Row& row);
+    // Drops what an edit or a pending change made of the row.
+    void forgetEdits(Row& row);
+    // The row being edited goes back to what it held before edit().
+    void restoreBeforeEdit();
     void writeControlTexts();
     QString rowName(const Row& row) const;
     void checkActive() const;
@@ -202,7 +215,9 @@ private:
     State state_ = State::Inactive;
     QList<Campo> fields_;
     QHash<QString, int> fieldIndex_;
+    LinhasEmColunas stored_;
     QList<Row> rows_;
+    QHash<quint64, QList<QVariant>> edits_;
     QList<DeletedRow> deleted_;
     int current_ = -1;
     bool eof_ = true;

@@ -64,6 +64,7 @@ void passo(ClientDataSet& ds, const QString& p)
     else if (p == QLatin1String("delete")) ds.deleteRecord();
     else if (p == QLatin1String("next")) ds.next();
     else if (p == QLatin1String("last")) ds.last();
+    else if (p == QLatin1String("apply")) ds.applyUpdates(-1);
     else if (p.startsWith(QLatin1String("set "))) {
         const QString atribuicao = p.mid(4);
         const QString campo = atribuicao.section(QLatin1Char('='), 0, 0);
@@ -71,6 +72,47 @@ void passo(ClientDataSet& ds, const QString& p)
     } else
         QFAIL(qPrintable(QStringLiteral("passo desconhecido: ") + p));
 }
+
+// A text of thousands of characters with accents and both kinds of quotes.
+QString textoLongo()
+{
+    return QStringLiteral("Conceição d'Ávila disse \"pão\" à Ñandú; ").repeated(120);
+}
+
+// Rows as "1:10:150:um", values apart by colons: money in cents, NULL as nothing, the long text
+// as @longo.
+QStringList linhasComoTexto(const QList<QList<QVariant>>& linhas)
+{
+    QStringList textos;
+    for (const QList<QVariant>& linha : linhas) {
+        QStringList valores;
+        for (const QVariant& v : linha) {
+            if (v.metaType() == QMetaType::fromType<Dinheiro>())
+                valores << QString::number(v.value<Dinheiro>().centavos());
+            else
+                valores << (v.toString() == textoLongo() ? QStringLiteral("@longo") : v.toString());
+        }
+        textos << valores.join(QLatin1Char(':'));
+    }
+    return textos;
+}
+
+QStringList linhasDoDataset(const ClientDataSet& ds)
+{
+    QList<QList<QVariant>> linhas;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        linhas.append(QList<QVariant>());
+        for (int c = 0; c < ds.fields().size(); ++c)
+            linhas.last().append(ds.valueAt(r, c));
+    }
+    return linhasComoTexto(linhas);
+}
+
+// A table of every kind of column the dataset keeps, apart from the system's tables.
+const QString TabelaGuarda = QStringLiteral(
+    "create table GUARDA (ID integer not null primary key, INTEIRO integer check (INTEIRO <> 13), PEQUENO smallint, "
+    "GRANDE bigint, VALOR numeric(15,2), DECIMAL4 numeric(15,4), REAL_ double precision, DIA date, HORA time, "
+    "MOMENTO timestamp, TEXTO varchar(8000), FIXO char(3), LOGICO boolean)");
 
 } // namespace
 
@@ -99,6 +141,11 @@ private slots:
     void gravarContaAtualizaOsTotais();
     void percursoDoProgramaAtualizaOsTotaisUmaVez();
     void unidadeDeTrabalho();
+    void valoresGuardadosVoltamComoLidos_data();
+    void valoresGuardadosVoltamComoLidos();
+    void colunaDeValoresMisturados();
+    void mudancasFicamAParteDasLinhasLidas_data();
+    void mudancasFicamAParteDasLinhasLidas();
 };
 
 void TesteClientDataSet::init()
@@ -632,3 +679,154 @@ void TesteClientDataSet::unidadeDeTrabalho()
 
 QTEST_GUILESS_MAIN(TesteClientDataSet)
 #include "tst_clientdataset.moc"
+
+void TesteClientDataSet::valoresGuardadosVoltamComoLidos_data()
+{
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QVariant>("valor");
+
+    QTest::newRow("inteiro") << "INTEIRO" << QVariant(-2147483647);
+    QTest::newRow("inteiro pequeno") << "PEQUENO" << QVariant(-32768);
+    QTest::newRow("inteiro grande") << "GRANDE" << QVariant(Q_INT64_C(9007199254740993));
+    QTest::newRow("dinheiro") << "VALOR" << QVariant::fromValue(Dinheiro::deCentavos(-123456789012));
+    QTest::newRow("dinheiro zero") << "VALOR" << QVariant::fromValue(Dinheiro());
+    QTest::newRow("decimal de quatro casas") << "DECIMAL4" << QVariant(QStringLiteral("12.3456"));
+    QTest::newRow("real") << "REAL_" << QVariant(0.1);
+    QTest::newRow("data") << "DIA" << QVariant(QDate(1899, 12, 31));
+    QTest::newRow("hora") << "HORA" << QVariant(QTime(23, 59, 58, 900));
+    QTest::newRow("data e hora") << "MOMENTO" << QVariant(QDateTime(QDate(2026, 2, 28), QTime(8, 30)));
+    QTest::newRow("texto longo") << "TEXTO" << QVariant(textoLongo());
+    QTest::newRow("texto vazio") << "TEXTO" << QVariant(QStringLiteral(""));
+    QTest::newRow("texto de tamanho fixo") << "FIXO" << QVariant(QStringLiteral("é "));
+    QTest::newRow("lógico") << "LOGICO" << QVariant(true);
+}
+
+// Rows 1 and 3 are NULL, 2 and 4 hold the value: the type is found after a NULL, and NULLs and
+// values alternate.
+void TesteClientDataSet::valoresGuardadosVoltamComoLidos()
+{
+    QFETCH(QString, coluna);
+    QFETCH(QVariant, valor);
+
+    BancoTeste banco;
+    banco.executar({TabelaGuarda});
+    {
+        auto conexao = banco.conectar();
+        for (const int id : {1, 2, 3, 4})
+            conexao->executar(QStringLiteral("insert into GUARDA (ID, %1) values (?, ?)").arg(coluna),
+                              {id, id % 2 == 0 ? valor : QVariant()});
+    }
+    const QString sql = QStringLiteral("select ID, %1 from GUARDA order by ID").arg(coluna);
+    const ResultadoConsulta lidas = banco.conectar()->consultar(sql);
+    TDM dm;
+    banco.ligar(dm);
+    ClientDataSet ds(QStringLiteral("Guarda"), dm.SQLConnection1, sql, QStringLiteral("GUARDA"), QStringLiteral("ID"));
+    ds.open();
+
+    QCOMPARE(ds.recordCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const QVariant guardado = ds.valueAt(r, 1);
+        QCOMPARE(guardado.metaType(), lidas.linhas.at(r).at(1).metaType());
+        QCOMPARE(guardado, lidas.linhas.at(r).at(1));
+        QCOMPARE(guardado.isValid(), r % 2 == 1);
+    }
+    ds.moveTo(1);
+    QCOMPARE(ds.text(coluna), ds.field(coluna).textoExibicao(lidas.linhas.at(1).at(1)));
+}
+
+// Rows the program works out may mix kinds of value in a column, or hold a value no typed array
+// keeps (an invalid date): each comes back as it went in.
+void TesteClientDataSet::colunaDeValoresMisturados()
+{
+    BancoTeste banco;
+    TDM dm;
+    banco.ligar(dm);
+    ClientDataSet ds(QStringLiteral("Calculado"), dm.SQLConnection1, QString());
+    const QList<QList<QVariant>> linhas{{QVariant(1), QVariant(QDate(2026, 3, 1))},
+                                        {QVariant(QStringLiteral("dois")), QVariant(QDate())},
+                                        {QVariant(), QVariant(QDate(2026, 3, 3))},
+                                        {QVariant(Q_INT64_C(4)), QVariant::fromValue(Dinheiro::deCentavos(4))}};
+    ds.openWithRows({Campo::calculado(QStringLiteral("A"), TipoCampo::Texto), Campo::calculado(QStringLiteral("B"), TipoCampo::Data)},
+                    linhas);
+    for (int r = 0; r < linhas.size(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(ds.valueAt(r, c).metaType(), linhas.at(r).at(c).metaType());
+            QCOMPARE(ds.valueAt(r, c), linhas.at(r).at(c));
+        }
+    }
+}
+
+void TesteClientDataSet::mudancasFicamAParteDasLinhasLidas_data()
+{
+    QTest::addColumn<QStringList>("passos");
+    QTest::addColumn<QStringList>("lista");
+    QTest::addColumn<int>("pendentes");
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<QStringList>("servidor");
+
+    const QStringList lidas{"1:10:150:um", "2:20:250:", "3:30::três"};
+    QTest::newRow("editada e cancelada antes de gravar")
+        << QStringList{"open", "edit", "set TEXTO=outro", "set VALOR=9,99", "cancel"} << lidas << 0 << "" << lidas;
+    QTest::newRow("gravada e revertida antes de enviar")
+        << QStringList{"open", "edit", "set TEXTO=@longo", "set VALOR=9,99", "post", "cancel"} << lidas << 0 << "" << lidas;
+    QTest::newRow("texto longo gravado")
+        << QStringList{"open", "next", "edit", "set TEXTO=@longo", "post", "apply"}
+        << QStringList{"1:10:150:um", "2:20:250:@longo", "3:30::três"} << 0 << ""
+        << QStringList{"1:10:150:um", "2:20:250:@longo", "3:30::três"};
+    QTest::newRow("recusada fica à vista com o motivo")
+        << QStringList{"open", "next", "edit", "set INTEIRO=13", "post", "apply"}
+        << QStringList{"1:10:150:um", "2:13:250:", "3:30::três"} << 1 << "O registro 2 não foi gravado" << lidas;
+    QTest::newRow("recusada e revertida")
+        << QStringList{"open", "next", "edit", "set INTEIRO=13", "post", "apply", "cancel"} << lidas << 0
+        << "O registro 2 não foi gravado" << lidas;
+    QTest::newRow("incluída no fim e gravada")
+        << QStringList{"open", "append", "set ID=4", "set TEXTO=quatro", "set VALOR=0,01", "post", "apply"}
+        << QStringList{"1:10:150:um", "2:20:250:", "3:30::três", "4::1:quatro"} << 0 << ""
+        << QStringList{"1:10:150:um", "2:20:250:", "3:30::três", "4::1:quatro"};
+    QTest::newRow("incluída e revertida")
+        << QStringList{"open", "append", "set ID=4", "post", "cancel"} << lidas << 0 << "" << lidas;
+    QTest::newRow("excluída e gravada")
+        << QStringList{"open", "next", "delete", "apply"} << QStringList{"1:10:150:um", "3:30::três"} << 0 << ""
+        << QStringList{"1:10:150:um", "3:30::três"};
+    QTest::newRow("excluída e revertida") << QStringList{"open", "next", "delete", "cancel"} << lidas << 0 << "" << lidas;
+    QTest::newRow("alterada e depois excluída")
+        << QStringList{"open", "edit", "set TEXTO=novo", "post", "delete", "apply"} << QStringList{"2:20:250:", "3:30::três"} << 0
+        << "" << QStringList{"2:20:250:", "3:30::três"};
+    QTest::newRow("gravada, alterada de novo e revertida à gravada")
+        << QStringList{"open", "edit", "set TEXTO=novo", "post", "apply", "edit", "set TEXTO=outro", "post", "cancel"}
+        << QStringList{"1:10:150:novo", "2:20:250:", "3:30::três"} << 0 << ""
+        << QStringList{"1:10:150:novo", "2:20:250:", "3:30::três"};
+}
+
+// Edits and pending changes are kept apart from the rows as read, and the list shows them until
+// they are sent or reverted.
+void TesteClientDataSet::mudancasFicamAParteDasLinhasLidas()
+{
+    QFETCH(QStringList, passos);
+    QFETCH(QStringList, lista);
+    QFETCH(int, pendentes);
+    QFETCH(QString, recusa);
+    QFETCH(QStringList, servidor);
+
+    BancoTeste banco;
+    banco.executar({TabelaGuarda, QStringLiteral("insert into GUARDA (ID, INTEIRO, VALOR, TEXTO) values (1, 10, 1.50, 'um')"),
+                    QStringLiteral("insert into GUARDA (ID, INTEIRO, VALOR) values (2, 20, 2.50)"),
+                    QStringLiteral("insert into GUARDA (ID, INTEIRO, TEXTO) values (3, 30, 'três')")});
+    TDM dm;
+    banco.ligar(dm);
+    const QString sql = QStringLiteral("select ID, INTEIRO, VALOR, TEXTO from GUARDA order by ID");
+    ClientDataSet ds(QStringLiteral("Guarda"), dm.SQLConnection1, sql, QStringLiteral("GUARDA"), QStringLiteral("ID"));
+    for (const QString& p : passos)
+        passo(ds, QString(p).replace(QStringLiteral("@longo"), textoLongo()));
+
+    QCOMPARE(linhasDoDataset(ds), lista);
+    QCOMPARE(ds.changeCount(), pendentes);
+    if (recusa.isEmpty()) {
+        QVERIFY(!ds.lastChangeRefusal());
+    } else {
+        QVERIFY(ds.lastChangeRefusal());
+        QVERIFY2(ds.lastChangeRefusal()->mensagem().startsWith(recusa), qPrintable(ds.lastChangeRefusal()->mensagem()));
+        QCOMPARE(ds.lastErrors().size(), 1);
+    }
+    QCOMPARE(linhasComoTexto(banco.conectar()->consultar(sql).linhas), servidor);
+}
