@@ -174,7 +174,7 @@ int main(int argc, char* argv[])
         const QString arquivo = pasta.filePath(QStringLiteral("mes%1.fdb").arg(noMes));
         criar(arquivo, noMes);
         medidas << medirMes(arquivo, noMes);
-        linha(QStringLiteral("mês de %1 pagamentos (meta 1,3x)").arg(QLocale().toString(noMes)), medidas.last());
+        linha(QStringLiteral("mês de %1 pagamentos (meta 1,3x)").arg(noMes), medidas.last());
         if (noMes == 10000)
             dezMil = arquivo;
     }

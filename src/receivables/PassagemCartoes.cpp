@@ -96,10 +96,12 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
                                                        + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
     // A sale's rows, counted by installment, with how many of them are settled: installment k is
     // missing while the sale holds fewer rows of it than settled first installments (two equal
-    // cards in one order are two sales).
+    // cards in one order are two sales). Found by the order; the due date only sifts the order's
+    // rows (DATAVENC + 0 keeps the server off the due date's index, which would have it walk every
+    // payment due that day for each sale).
     ComandoFirebird parcelasDaVenda = unidade.preparar(QStringLiteral(
         "select NUMPARCELAS, count(*), sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID"
-        " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ? group by NUMPARCELAS"));
+        " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC + 0 = ? group by NUMPARCELAS"));
     // The keys taken among a sale's own installment keys: those of one digit in a row, those of
     // two digits in another.
     ComandoFirebird chavesTomadas =
