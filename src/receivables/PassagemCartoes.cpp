@@ -94,14 +94,13 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
     ComandoFirebird liquidar = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);
     ComandoFirebird primeiraParcela = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1")
                                                        + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
-    // A sale's rows, counted by installment, with how many of them are settled: installment k is
+    // A sale's rows, to count by installment with how many of them are settled: installment k is
     // missing while the sale holds fewer rows of it than settled first installments (two equal
-    // cards in one order are two sales). Found by the order; the due date only sifts the order's
-    // rows (DATAVENC + 0 keeps the server off the due date's index, which would have it walk every
-    // payment due that day for each sale).
-    ComandoFirebird parcelasDaVenda = unidade.preparar(QStringLiteral(
-        "select NUMPARCELAS, count(*), sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID"
-        " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC + 0 = ? group by NUMPARCELAS"));
+    // cards in one order are two sales). Found by the order alone, and counted here: the server,
+    // given the due date or a grouping too, would walk every payment due that day or its index of
+    // installments whole for each sale.
+    ComandoFirebird linhasDaVenda = unidade.preparar(QStringLiteral(
+        "select NUMPARCELAS, VALORPAGO from PAGPEDID where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC + 0 = ?"));
     // The keys taken among a sale's own installment keys: those of one digit in a row, those of
     // two digits in another.
     ComandoFirebird chavesTomadas =
@@ -152,10 +151,11 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
                 return;
             QHash<int, int> linhasDaParcela;
             int primeirasLiquidadas = 0;
-            for (const auto& l : parcelasDaVenda.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento}).linhas) {
-                linhasDaParcela.insert(l.at(0).toInt(), l.at(1).toInt());
-                if (l.at(0).toInt() == 1)
-                    primeirasLiquidadas = l.at(2).toInt();
+            for (const auto& l : linhasDaVenda.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento}).linhas) {
+                const int numero = l.at(0).toInt();
+                ++linhasDaParcela[numero];
+                if (numero == 1 && dinheiroOuZero(l.at(1)) >= Dinheiro::deCentavos(1))
+                    ++primeirasLiquidadas;
             }
             QSet<int> tomadas = tomadasDaVenda(p, liquidacao.recebimentos.last().parcela);
             for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
