@@ -1,12 +1,15 @@
-// Opening the receivables window (stamps, list, card pass, list again) on a month of 2,000 and of
-// 20,000 payments, a third of them single card payments and a tenth installment sales, each next
-// to its floor: the same updates and inserts by the driver alone in one transaction. Then the
-// 20,000-payment month again in a table that also holds 1,000,000 payments of other months.
-// Prints the median of a few rounds, wall and processor time; run with --sem-milhao to skip the
-// large table (it takes a while to fill).
+// The card pass alone next to its floor, on months of 1,000, 10,000 and 100,000 payments, a third
+// of them single card payments and a tenth installment sales: the floor is the same claims,
+// updates and inserts, prepared, in one transaction, with no list read. Pass and floor run in
+// alternate rounds over the same list, loaded before the clock starts. Then the whole opening of
+// the receivables window (stamps, list, card pass, list again) on the same months, and on the
+// 10,000-payment month in a table that also holds 1,000,000 payments of other months.
+// Prints medians, wall and processor time; run with --sem-milhao to skip the large table (it
+// takes a while to fill).
 #include "Cartoes.h"
 #include "ContasBench.h"
 #include "Cronometro.h"
+#include "PassagemCartoes.h"
 #include "UDM.h"
 #include "UnitCtaReceber.h"
 #include "ValoresGlobais.h"
@@ -20,9 +23,17 @@
 
 namespace {
 
-constexpr int Rodadas = 3;
 const QString Mes = QStringLiteral("03/2025");
 const QDate Inicio(2025, 3, 1);
+const QDate Hoje(2026, 12, 12);
+// The month's own payments have keys far above their installments' composed keys
+// (station 97, the order, the installment), so no installment needs a key drawn anew.
+constexpr int PrimeiraChave = 1000000000;
+
+int rodadas(int noMes)
+{
+    return noMes > 10000 ? 3 : 5;
+}
 
 // The payment forms, and the month's payments with their orders, filled on the server.
 void criar(const QString& arquivo, int noMes)
@@ -32,15 +43,15 @@ void criar(const QString& arquivo, int noMes)
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (2, 'VISA 3', '30', 3, 4, 'S')"));
     conexao->executar(QStringLiteral("insert into FORMASPG (CODIGOFP, DESCRICAO, DIAS, QDEPARCELAS, TAXA1, QAUT) values (3, 'DINHEIRO', '0', 0, 0, 'N')"));
     conexao->executar(QStringLiteral(
-                          "execute block (n integer = ?) as declare i integer = 1; begin"
+                          "execute block (n integer = ?, c integer = ?) as declare i integer = 1; begin"
                           " while (i <= n) do begin"
                           "  insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, NOME, TIPOPEDIDO, RECEBIDOPOR)"
                           "   values ('97', :i, '2025-03-01', 'Cliente ' || :i, 'Pedido', 'Rita');"
                           "  insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, CODPAGPED, DATAVENC) values ('97', :i,"
                           "   trim(iif(mod(:i, 10) = 0, 'VISA 3', iif(mod(:i, 3) = 0, 'VISA CREDITO', 'DINHEIRO'))), 100 + mod(:i, 900),"
-                          "   :i, dateadd(mod(:i, 28) day to date '2025-03-01'));"
+                          "   :c + :i, dateadd(mod(:i, 28) day to date '2025-03-01'));"
                           "  i = i + 1; end end"),
-                      {noMes});
+                      {noMes, PrimeiraChave});
 }
 
 // A million payments of other months, filled on the server in blocks short enough for the
@@ -71,41 +82,58 @@ void desfazer(ConexaoFirebird& conexao)
                                     "where ESTACAO = '97'"));
 }
 
-// The floor: the stamps, the card rows' updates and the installments' inserts, prepared, in one
-// transaction, with nothing else around them.
-void piso(ConexaoFirebird& conexao)
+// The month as the window lists it before its pass: stamped and loaded.
+void listarMes(ConexaoFirebird& conexao, TDM& dm)
 {
-    const QDate fim = Inicio.addMonths(1);
+    desfazer(conexao);
+    conexao.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO is null and DATAVENC >= ? and DATAVENC < ?"),
+                     {Mes, Inicio, Inicio.addMonths(1)});
+    dm.CtaReceber.requery(dm.CtaReceber.commandText() + QStringLiteral(" and INFOR1 = '") + Mes + QLatin1Char('\''));
+}
+
+// The pass's floor: over the rows already listed, each card payment claimed (still not received)
+// and settled by one prepared update, each further installment inserted by one prepared insert,
+// all in one transaction; the forms' terms known, no list read.
+void pisoDaPassagem(ConexaoFirebird& conexao, const ClientDataSet& lista)
+{
+    const int codigo = lista.fieldIndex(QStringLiteral("CODPAGPED")), pedido = lista.fieldIndex(QStringLiteral("NPEDIDO")),
+              forma = lista.fieldIndex(QStringLiteral("FORMAPAG")), valor = lista.fieldIndex(QStringLiteral("VALOR")),
+              vencimento = lista.fieldIndex(QStringLiteral("DATAVENC"));
+    const TermosCartao avista{QStringLiteral("30"), 0, Dinheiro::deCentavos(300), QStringLiteral("S")};
+    const TermosCartao parcelado{QStringLiteral("30"), 3, Dinheiro::deCentavos(400), QStringLiteral("S")};
     TransacaoFirebird t(conexao);
-    t.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO >= ? and DATAPAGTO < ?"), {Mes, Inicio, fim});
-    t.executar(QStringLiteral("update PAGPEDID set INFOR1 = ? where DATAPAGTO is null and DATAVENC >= ? and DATAVENC < ?"), {Mes, Inicio, fim});
-    const ResultadoConsulta cartoes = t.consultar(QStringLiteral(
-        "select CODPAGPED, NPEDIDO, FORMAPAG, VALOR, DATAVENC from PAGPEDID where INFOR1 = ? and FORMAPAG <> 'DINHEIRO'"), {Mes});
-    ComandoFirebird liquidar = t.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ? where CODPAGPED = ?"));
+    const QString aindaAberto = QStringLiteral(" where CODPAGPED = ? and (VALORPAGO is null or VALORPAGO < 0.0001)");
+    ComandoFirebird liquidar = t.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);
+    ComandoFirebird primeiraParcela = t.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1")
+                                                 + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
     ComandoFirebird inserir = t.preparar(QStringLiteral(
         "insert into PAGPEDID (ESTACAO, NPEDIDO, FORMAPAG, VALOR, NUMPARCELAS, DATAPAGTO, VALORPAGO, INFOR1, CODPAGPED, DATAVENC)"
         " values ('97', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    int chave = 20000000;
-    for (const auto& l : cartoes.linhas) {
-        const bool parcelada = l.at(2).toString() == QLatin1String("VISA 3");
-        const TermosCartao termos{QStringLiteral("30"), parcelada ? 3 : 0, Dinheiro::deCentavos(parcelada ? 400 : 300), QStringLiteral("S")};
-        const Liquidacao li = liquidacaoDoCartao(l.at(2).toString(), l.at(3).value<Dinheiro>(), l.at(4).toDate(), 0, termos);
+    for (int l = 0; l < lista.recordCount(); ++l) {
+        const QString f = lista.valueAt(l, forma).toString();
+        if (f == QLatin1String("DINHEIRO"))
+            continue;
+        const bool emParcelas = f == QLatin1String("VISA 3");
+        const QVariant n = lista.valueAt(l, pedido);
+        const Liquidacao li = liquidacaoDoCartao(f, lista.valueAt(l, valor).value<Dinheiro>(), lista.valueAt(l, vencimento).toDate(), 0,
+                                                 emParcelas ? parcelado : avista);
         const Recebimento& primeiro = li.recebimentos.first();
-        liquidar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), l.at(0)});
+        (emParcelas ? primeiraParcela : liquidar)
+            .executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), lista.valueAt(l, codigo)});
         for (const Recebimento& r : li.recebimentos.mid(1))
-            inserir.executar({l.at(1), l.at(2), l.at(3), r.parcela, r.data, QVariant::fromValue(r.valor), competenciaDaData(r.data), ++chave,
-                              l.at(4)});
+            inserir.executar({n, f, lista.valueAt(l, valor), r.parcela, r.data, QVariant::fromValue(r.valor), competenciaDaData(r.data),
+                              (QStringLiteral("97") + n.toString() + QString::number(r.parcela)).toInt(), lista.valueAt(l, vencimento)});
     }
     t.commit();
 }
 
 struct Medida
 {
+    Comparacao passagem;
     Tempo janela;
-    Tempo piso;
 };
 
-Medida abrirMes(const QString& arquivo)
+Medida medirMes(const QString& arquivo, int noMes)
 {
     auto conexao = ConexaoFirebird::anexar(parametrosDoArquivo(arquivo));
     TDM dm;
@@ -114,16 +142,19 @@ Medida abrirMes(const QString& arquivo)
     conexao->executar(QStringLiteral("delete from DADOSCORR"));
     conexao->executar(QStringLiteral("insert into DADOSCORR (COMPETENCIA) values (?)"), {Mes});
     Medida m;
-    m.janela = medir(Rodadas, [&] { desfazer(*conexao); dm.CtaReceber.close(); Competencia = Mes; }, [&] { TFormCtaReceber janela; });
-    m.piso = medir(Rodadas, [&] { desfazer(*conexao); }, [&] { piso(*conexao); });
+    m.passagem = comparar(rodadas(noMes), [&] { listarMes(*conexao, dm); }, [&] { AtualizarCartoesETotais(dm, Hoje); },
+                          [&] { pisoDaPassagem(*conexao, dm.CtaReceber); });
+    m.janela = medir(rodadas(noMes), [&] { desfazer(*conexao); dm.CtaReceber.close(); Competencia = Mes; }, [&] { TFormCtaReceber janela; });
     DM = nullptr;
     return m;
 }
 
-void linha(const char* nome, const Medida& m)
+void linha(const QString& nome, const Medida& m)
 {
-    std::printf("%-40s janela %8.1f ms (cpu %7.1f)   piso %8.1f ms (cpu %7.1f)   razão %5.2f\n", nome, m.janela.parede, m.janela.cpu,
-                m.piso.parede, m.piso.cpu, m.janela.parede / m.piso.parede);
+    const Comparacao& p = m.passagem;
+    std::printf("%-34s passagem %8.1f ms (cpu %7.1f)  piso %8.1f ms (cpu %7.1f)  razão %4.2f (cpu %4.2f)   janela %8.1f ms (cpu %7.1f)\n",
+                qPrintable(nome), p.medido.parede, p.medido.cpu, p.piso.parede, p.piso.cpu, p.medido.parede / p.piso.parede,
+                p.medido.cpu / p.piso.cpu, m.janela.parede, m.janela.cpu);
 }
 
 } // namespace
@@ -136,22 +167,26 @@ int main(int argc, char* argv[])
     const bool semMilhao = QCoreApplication::arguments().contains(QStringLiteral("--sem-milhao"));
     QTemporaryDir pasta;
 
-    const QString pequeno = pasta.filePath(QStringLiteral("mes2000.fdb"));
-    criar(pequeno, 2000);
-    const Medida dois = abrirMes(pequeno);
-    const QString grande = pasta.filePath(QStringLiteral("mes20000.fdb"));
-    criar(grande, 20000);
-    const Medida vinte = abrirMes(grande);
-
-    std::printf("mediana de %d rodadas; um terço cartão à vista, um décimo parcelado em 3\n", Rodadas);
-    linha("mês de 2.000 pagamentos (meta 2x)", dois);
-    linha("mês de 20.000 pagamentos (meta 2x)", vinte);
-    std::printf("20.000 / 2.000: %.1f (linear é cerca de 10)\n", vinte.janela.parede / dois.janela.parede);
+    std::printf("medianas (5 rodadas, 3 com 100.000), passagem e piso alternados; um terço cartão à vista, um décimo parcelado em 3\n");
+    QList<Medida> medidas;
+    QString dezMil;
+    for (const int noMes : {1000, 10000, 100000}) {
+        const QString arquivo = pasta.filePath(QStringLiteral("mes%1.fdb").arg(noMes));
+        criar(arquivo, noMes);
+        medidas << medirMes(arquivo, noMes);
+        linha(QStringLiteral("mês de %1 pagamentos (meta 1,3x)").arg(noMes), medidas.last());
+        if (noMes == 10000)
+            dezMil = arquivo;
+    }
+    std::printf("100.000 / 1.000 (linear é cerca de 100): passagem %.0f, piso %.0f, janela %.0f\n",
+                medidas.last().passagem.medido.parede / medidas.first().passagem.medido.parede,
+                medidas.last().passagem.piso.parede / medidas.first().passagem.piso.parede,
+                medidas.last().janela.parede / medidas.first().janela.parede);
     if (semMilhao)
         return 0;
-    acrescentarOutrosMeses(grande, 1000000);
-    const Medida comMilhao = abrirMes(grande);
-    linha("o mesmo mês entre 1.000.000 de outros", comMilhao);
-    std::printf("com 1.000.000 de outros meses / só o mês: %.2f (meta 1,5)\n", comMilhao.janela.parede / vinte.janela.parede);
+    acrescentarOutrosMeses(dezMil, 1000000);
+    const Medida comMilhao = medirMes(dezMil, 10000);
+    linha(QStringLiteral("o de 10.000 entre 1.000.000 de outros"), comMilhao);
+    std::printf("com 1.000.000 de outros meses / só o mês, janela: %.2f (meta 1,5)\n", comMilhao.janela.parede / medidas.at(1).janela.parede);
     return 0;
 }

@@ -35,18 +35,26 @@ void UnidadeTrabalho::commit()
     transacao_->commit();
 }
 
-QString UnidadeTrabalho::abrirPontoDeSalvamento()
+std::size_t UnidadeTrabalho::abrirPontoDeSalvamento()
 {
-    const QString nome = QStringLiteral("PONTO_%1").arg(++pontos_);
-    transacao_->executar(QStringLiteral("savepoint ") + nome);
-    return nome;
+    const std::size_t nivel = abertos_;
+    if (pontos_.size() == nivel) {
+        const QString nome = QStringLiteral("PONTO_%1").arg(nivel + 1);
+        pontos_.push_back({transacao_->preparar(QStringLiteral("savepoint ") + nome),
+                           transacao_->preparar(QStringLiteral("rollback to savepoint ") + nome),
+                           transacao_->preparar(QStringLiteral("release savepoint ") + nome + QStringLiteral(" only"))});
+    }
+    pontos_[nivel].abrir.executar();
+    abertos_ = nivel + 1;
+    return nivel;
 }
 
-void UnidadeTrabalho::desfazerAte(const QString& nome)
+void UnidadeTrabalho::desfazerAte(std::size_t nivel)
 {
+    abertos_ = nivel;  // the group is over, undone or not
     try {
-        transacao_->executar(QStringLiteral("rollback to savepoint ") + nome);
-        liberar(nome);
+        pontos_[nivel].desfazer.executar();
+        liberar(nivel);
     } catch (const ErroBanco& erro) {
         if (!falhaAoDesfazer_)
             falhaAoDesfazer_ = erro;
@@ -56,7 +64,8 @@ void UnidadeTrabalho::desfazerAte(const QString& nome)
     }
 }
 
-void UnidadeTrabalho::liberar(const QString& nome)
+void UnidadeTrabalho::liberar(std::size_t nivel)
 {
-    transacao_->executar(QStringLiteral("release savepoint ") + nome + QStringLiteral(" only"));
+    abertos_ = nivel;  // the group is over, also when the server cannot release its savepoint
+    pontos_[nivel].liberar.executar();
 }

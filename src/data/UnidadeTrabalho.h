@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ConexaoSQL;
 
@@ -28,18 +29,18 @@ public:
     int executar(const QString& sql, const QList<QVariant>& parametros = {});
 
     // Runs the group; when it throws, what it did is undone and the error goes on to the caller,
-    // while what the unit did before it stays.
+    // while what the unit did before it stays. Groups may nest.
     template <typename Grupo>
     void emPontoDeSalvamento(Grupo&& grupo)
     {
-        const QString nome = abrirPontoDeSalvamento();
+        const std::size_t nivel = abrirPontoDeSalvamento();
         try {
             grupo();
         } catch (...) {
-            desfazerAte(nome);  // never throws: a unit that cannot undo the group never commits
+            desfazerAte(nivel);  // never throws: a unit that cannot undo the group never commits
             throw;
         }
-        liberar(nome);
+        liberar(nivel);
     }
 
     // Refused when a failed group could not be undone, with the reason.
@@ -49,12 +50,24 @@ public:
     bool podeGravar() const { return !falhaAoDesfazer_; }
 
 private:
-    QString abrirPontoDeSalvamento();
-    void desfazerAte(const QString& nome);
-    void liberar(const QString& nome);
+    // The statements of the savepoint of one nesting level, prepared for the first group at that
+    // level and run again for every later one: a walk opens a savepoint for each of thousands of
+    // groups.
+    struct PontoDeSalvamento
+    {
+        ComandoFirebird abrir;
+        ComandoFirebird desfazer;
+        ComandoFirebird liberar;
+    };
+
+    // Gives the level opened.
+    std::size_t abrirPontoDeSalvamento();
+    void desfazerAte(std::size_t nivel);
+    void liberar(std::size_t nivel);
 
     std::unique_ptr<TransacaoFirebird> transacao_;
-    int pontos_ = 0;
+    std::vector<PontoDeSalvamento> pontos_;  // by nesting level
+    std::size_t abertos_ = 0;                // the levels open now
     // Why a failed group could not be undone (a lost connection, most often): commit says so.
     std::optional<ErroBanco> falhaAoDesfazer_;
 };

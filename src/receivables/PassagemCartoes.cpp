@@ -94,12 +94,13 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
     ComandoFirebird liquidar = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?") + aindaAberto);
     ComandoFirebird primeiraParcela = unidade.preparar(QStringLiteral("update PAGPEDID set VALORPAGO = ?, DATAPAGTO = ?, INFOR1 = ?, NUMPARCELAS = 1")
                                                        + aindaAberto + QStringLiteral(" and (NUMPARCELAS is null or NUMPARCELAS <= 1)"));
-    // A sale's rows, counted by installment, with how many of them are settled: installment k is
+    // A sale's rows, to count by installment with how many of them are settled: installment k is
     // missing while the sale holds fewer rows of it than settled first installments (two equal
-    // cards in one order are two sales).
-    ComandoFirebird parcelasDaVenda = unidade.preparar(QStringLiteral(
-        "select NUMPARCELAS, count(*), sum(iif(VALORPAGO >= 0.01, 1, 0)) from PAGPEDID"
-        " where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC = ? group by NUMPARCELAS"));
+    // cards in one order are two sales). Found by the order alone, and counted here: the server,
+    // given the due date or a grouping too, would walk every payment due that day or its index of
+    // installments whole for each sale.
+    ComandoFirebird linhasDaVenda = unidade.preparar(QStringLiteral(
+        "select NUMPARCELAS, VALORPAGO from PAGPEDID where ESTACAO = ? and NPEDIDO = ? and FORMAPAG = ? and VALOR = ? and DATAVENC + 0 = ?"));
     // The keys taken among a sale's own installment keys: those of one digit in a row, those of
     // two digits in another.
     ComandoFirebird chavesTomadas =
@@ -139,37 +140,43 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         const Liquidacao liquidacao = liquidacaoDoCartao(p.forma, p.valor, p.vencimento, p.parcela, *termo);
         if (liquidacao.recebimentos.isEmpty())
             continue;
+        // A sale's first row, or a row standing for one installment of its own (a single payment,
+        // or an installment whose receipt was undone by hand).
+        const Recebimento& primeiro = liquidacao.recebimentos.first();
+        ComandoFirebird& reivindicar = liquidacao.parcelada && primeiro.parcela == 1 ? primeiraParcela : liquidar;
+        const auto processar = [&] {
+            if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
+                throw JaTomada();
+            if (liquidacao.recebimentos.size() < 2)
+                return;
+            QHash<int, int> linhasDaParcela;
+            int primeirasLiquidadas = 0;
+            for (const auto& l : linhasDaVenda.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento}).linhas) {
+                const int numero = l.at(0).toInt();
+                ++linhasDaParcela[numero];
+                if (numero == 1 && dinheiroOuZero(l.at(1)) >= Dinheiro::deCentavos(1))
+                    ++primeirasLiquidadas;
+            }
+            QSet<int> tomadas = tomadasDaVenda(p, liquidacao.recebimentos.last().parcela);
+            for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
+                // Expanded before (a settlement undone by hand): nothing twice.
+                if (linhasDaParcela.value(parcela.parcela) >= primeirasLiquidadas)
+                    continue;
+                const int chave = chaveDaParcela(p, parcela.parcela, tomadas);
+                inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
+                                  QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data), chave, p.vencimento});
+                tomadas.insert(chave);
+            }
+        };
         try {
             // A sale another station let go of is read again; one it keeps past the bound is its.
+            // A sale of one row is one statement, which the server undoes whole when it fails; a
+            // sale of several rows is done whole or not at all under a savepoint.
             const bool feita = repetirEnquantoOutraEstacaoGrava([&] {
-                unidade.emPontoDeSalvamento([&] {
-                    // A sale's first row, or a row standing for one installment of its own (a single
-                    // payment, or an installment whose receipt was undone by hand).
-                    const Recebimento& primeiro = liquidacao.recebimentos.first();
-                    ComandoFirebird& reivindicar = liquidacao.parcelada && primeiro.parcela == 1 ? primeiraParcela : liquidar;
-                    if (reivindicar.executar({QVariant::fromValue(primeiro.valor), primeiro.data, competenciaDaData(primeiro.data), p.codigo}) == 0)
-                        throw JaTomada();
-                    if (liquidacao.recebimentos.size() < 2)
-                        return;
-                    QHash<int, int> linhasDaParcela;
-                    int primeirasLiquidadas = 0;
-                    for (const auto& l :
-                         parcelasDaVenda.consultar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), p.vencimento}).linhas) {
-                        linhasDaParcela.insert(l.at(0).toInt(), l.at(1).toInt());
-                        if (l.at(0).toInt() == 1)
-                            primeirasLiquidadas = l.at(2).toInt();
-                    }
-                    QSet<int> tomadas = tomadasDaVenda(p, liquidacao.recebimentos.last().parcela);
-                    for (const Recebimento& parcela : liquidacao.recebimentos.mid(1)) {
-                        // Expanded before (a settlement undone by hand): nothing twice.
-                        if (linhasDaParcela.value(parcela.parcela) >= primeirasLiquidadas)
-                            continue;
-                        const int chave = chaveDaParcela(p, parcela.parcela, tomadas);
-                        inserir.executar({p.estacao, p.pedido, p.forma, QVariant::fromValue(p.valor), parcela.parcela, parcela.data,
-                                          QVariant::fromValue(parcela.valor), competenciaDaData(parcela.data), chave, p.vencimento});
-                        tomadas.insert(chave);
-                    }
-                });
+                if (liquidacao.recebimentos.size() < 2)
+                    processar();
+                else
+                    unidade.emPontoDeSalvamento(processar);
             });
             if (!feita) {
                 resultado.outraEstacaoProcessando = true;
@@ -186,7 +193,6 @@ ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std:
         }
     }
     unidade.commit();
-    lista.refresh();
     lista.first();
     return resultado;
 }

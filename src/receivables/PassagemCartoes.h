@@ -53,6 +53,7 @@ struct ResultadoPassagem
 // receipt was undone by hand is settled again as that installment, nothing inserted. Each sale
 // is claimed on the server first (still not received) and done whole or not at all, in one unit
 // of work; a sale another station has claimed is left to it. A sale another station holds is waited for up to
-// the lock bound; past it the pass stops there. The list is then read again once, on its first row.
+// the lock bound; past it the pass stops there. The list is left on its first row as it was
+// loaded: the caller reads it again once to show what the pass stored.
 // progresso, when given, hears how many of the rows have been seen.
 ResultadoPassagem AtualizarCartoesETotais(TDM& dm, const QDate& hoje, const std::function<void(int feitos, int total)>& progresso = {});

@@ -275,7 +275,10 @@ bool TFormCtaReceber::passarCartoes()
 // After a filter the window stays: the list shows what is stored.
 void TFormCtaReceber::passarCartoesNaLista()
 {
-    if (!passarCartoes())
+    const bool passou = passarCartoes();
+    DM->CtaReceber.refresh();
+    DM->CtaReceber.first();
+    if (!passou)
         Dialogos::atual().mensagem(OutraEstacaoProcessando + QStringLiteral("Mostre a lista de novo daqui a pouco."));
 }
 

@@ -123,6 +123,8 @@ private slots:
     void quaisLinhasOPassePega_data();
     void quaisLinhasOPassePega();
     void parcelaQueFalhaDesfazAVenda();
+    void vendaRecusadaEntreOutras_data();
+    void vendaRecusadaEntreOutras();
     void muitasVendasQueNaoPassam();
     void avisoDasVendasQueNaoPassam_data();
     void avisoDasVendasQueNaoPassam();
@@ -274,6 +276,40 @@ void TesteCtaReceber::parcelaQueFalhaDesfazAVenda()
                                            "Motivo: Operation violates CHECK constraint SEM_TERCEIRA on view or table PAGPEDID",
                                            "As vendas:", "- Pedido 01/345 (VISA 3), venda parcelada"}));
     QCOMPARE(j.coluna(4), QStringList{"VISA 3"});
+}
+
+void TesteCtaReceber::vendaRecusadaEntreOutras_data()
+{
+    QTest::addColumn<QString>("recusa");  // the check the server holds the month's rows to
+    QTest::addColumn<QString>("venda");   // the sale named as left as it was
+
+    QTest::newRow("primeira linha da venda parcelada") << "NPEDIDO <> 3 or VALORPAGO is null" << "- Pedido 01/3 (VISA 3), venda parcelada";
+    QTest::newRow("segunda parcela") << "NPEDIDO <> 3 or NUMPARCELAS is distinct from 2" << "- Pedido 01/3 (VISA 3), venda parcelada";
+    QTest::newRow("terceira parcela") << "NPEDIDO <> 3 or NUMPARCELAS is distinct from 3" << "- Pedido 01/3 (VISA 3), venda parcelada";
+    QTest::newRow("pagamento à vista") << "NPEDIDO <> 4 or VALORPAGO is null" << "- Pedido 01/4 (VISA CREDITO), pagamento à vista";
+}
+
+// Sales in installments and single payments one after the other, one of them refused by the
+// server: that sale is left whole as it was, every sale before and after it is stored whole.
+void TesteCtaReceber::vendaRecusadaEntreOutras()
+{
+    QFETCH(QString, recusa);
+    QFETCH(QString, venda);
+    QStringList preparo{QStringLiteral("alter table PAGPEDID add constraint RECUSADA check (%1)").arg(recusa)};
+    for (int p = 1; p <= 6; ++p)
+        preparo << pedido(QStringLiteral("01"), p, QStringLiteral("Cliente %1").arg(p))
+                << pagamento(p, QStringLiteral("01"), p, p % 2 ? QStringLiteral("VISA 3") : QStringLiteral("VISA CREDITO"), QStringLiteral("90"),
+                             QStringLiteral("2010-03-1%1").arg(p));
+    Janela j(preparo);
+    QVERIFY(j.ativa());
+    const bool parcelada = venda.endsWith(QLatin1String("parcelada"));
+    QCOMPARE(j.noServidor(QStringLiteral("select NPEDIDO, count(*), count(VALORPAGO) from PAGPEDID group by NPEDIDO order by 1")),
+             (QStringList{"1|3|3", "2|1|1", parcelada ? "3|1|0" : "3|3|3", parcelada ? "4|1|1" : "4|1|0", "5|3|3", "6|1|1"}));
+    QCOMPARE(j.dialogos.textos.size(), 1);
+    QVERIFY2(j.dialogos.textos.at(0).contains(QStringLiteral("CHECK constraint RECUSADA")), qPrintable(j.dialogos.textos.at(0)));
+    QCOMPARE(j.dialogos.textos.at(0).split(QLatin1Char('\n')).filter(QStringLiteral("- Pedido ")), QStringList{venda});
+    // The list loaded after the pass: only the sale left as it was is still in March.
+    QCOMPARE(j.coluna(9), QStringList{parcelada ? "3" : "4"});
 }
 
 // Pass over 60 sales whose settlement the server refuses for 50 of them, for two reasons.
