@@ -4,6 +4,7 @@
 #include "AmbienteTeste.h"
 #include "ArquivoTeste.h"
 #include "DialogoPreviaBancaria.h"
+#include "GradeTeste.h"
 #include "JanelaTeste.h"
 #include "SaidasDaJanela.h"
 #include "UnitExtratoBancario.h"
@@ -81,27 +82,7 @@ struct Janela : JanelaTeste<TFormExtratoBancario>
         return previa;
     }
 
-    static void escolher(QComboBox* combo, const QString& texto)
-    {
-        const int i = combo->findText(texto);
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-
-    QStringList linhas()
-    {
-        ClientDataSet& d = janela->Linhas;
-        QStringList t;
-        for (int i = 0; i < d.recordCount(); ++i) {
-            QStringList campos;
-            for (const char* nome : {"VALOR", "CORRESPONDENCIA", "PAR", "SITUACAO"}) {
-                const QVariant v = d.valueAt(i, d.fieldIndex(QLatin1String(nome)));
-                campos << (v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(true) : v.toString());
-            }
-            t << campos.join(QLatin1Char('|'));
-        }
-        return t;
-    }
+    QStringList linhas() { return linhasDoDataset(janela->Linhas, {"VALOR", "CORRESPONDENCIA", "PAR", "SITUACAO"}); }
 
     QStringList contas()
     {
@@ -299,7 +280,7 @@ void TesteExtratoBancario::formasDosBancos()
     QCOMPARE(j.dialogos.textos.last(), QStringLiteral("Extrato duas.ofx importado: 4 lançamento(s) novo(s), 4 já importado(s), 0 repetido(s) no arquivo."));
     QCOMPARE(j.lancamentosGravados(), 8);
     QCOMPARE(j.linhas().size(), 8);
-    Janela::escolher(j.janela->ComboConta, QStringLiteral("001 99999-9"));
+    escolherNoCombo(j.janela->ComboConta, QStringLiteral("001 99999-9"));
     QCOMPARE(j.linhas().size(), 4);
     QCOMPARE(j.linhas().first(), QStringLiteral("-1.500,00|Sem correspondência||"));
 }

@@ -5,6 +5,7 @@
 #include "AmbienteTeste.h"
 #include "ArquivoTeste.h"
 #include "ConfiguracaoAdquirente.h"
+#include "GradeTeste.h"
 #include "JanelaTeste.h"
 #include "SaidasDaJanela.h"
 #include "UnitConciliacaoCartoes.h"
@@ -80,33 +81,13 @@ struct Janela : JanelaTeste<TFormConciliacaoCartoes>
     void importar(const QString& caminho)
     {
         janela->recalcular();
-        escolher(janela->ComboAdquirente, Adquirente);
+        escolherNoCombo(janela->ComboAdquirente, Adquirente);
         dialogos.arquivosEscolhidos << caminho;
         janela->BotaoImportar->click();
     }
 
-    static void escolher(QComboBox* combo, const QString& texto)
-    {
-        const int i = combo->findText(texto);
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-
     // The grid's rows: state, form, gross, paid net, confirmed.
-    QStringList linhas()
-    {
-        ClientDataSet& d = janela->Linhas;
-        QStringList t;
-        for (int i = 0; i < d.recordCount(); ++i) {
-            QStringList campos;
-            for (const char* nome : {"SITUACAO", "FORMA", "BRUTO", "PAGO", "CONFIRMACAO"}) {
-                const QVariant v = d.valueAt(i, d.fieldIndex(QLatin1String(nome)));
-                campos << (v.metaType() == QMetaType::fromType<Dinheiro>() ? v.value<Dinheiro>().formatado(true) : v.toString());
-            }
-            t << campos.join(QLatin1Char('|'));
-        }
-        return t;
-    }
+    QStringList linhas() { return linhasDoDataset(janela->Linhas, {"SITUACAO", "FORMA", "BRUTO", "PAGO", "CONFIRMACAO"}); }
 
     static QStringList celulas(QTableWidget* t)
     {
@@ -208,8 +189,8 @@ void TesteConciliacaoCartoes::filtros()
     Janela j;
     QVERIFY(j.ativa());
     j.importar(j.arquivo("rede.csv", Extrato));
-    Janela::escolher(j.janela->ComboBandeira, bandeira);
-    Janela::escolher(j.janela->ComboSituacao, situacao);
+    escolherNoCombo(j.janela->ComboBandeira, bandeira);
+    escolherNoCombo(j.janela->ComboSituacao, situacao);
     QCOMPARE(j.linhas(), linhas);
     if (bandeira == QLatin1String("MASTER"))
         QCOMPARE(Janela::celulas(j.janela->TabelaTotais), QStringList{"Conciliado|1|144,02|144,02"});
@@ -270,7 +251,7 @@ void TesteConciliacaoCartoes::confirmarEDesfazer()
     j.importar(j.arquivo("rede.csv", Extrato));
     const QStringList antes = j.pagamentos();
 
-    Janela::escolher(j.janela->ComboSituacao, QStringLiteral("Taxa divergente"));
+    escolherNoCombo(j.janela->ComboSituacao, QStringLiteral("Taxa divergente"));
     j.dialogos.textos.clear();
     j.janela->BotaoConfirmar->click();
     QCOMPARE(j.dialogos.textos, (QStringList{"Confirmar 1 pagamento(s) da lista? O valor pago e a data de pagamento de cada um passam a ser "
@@ -279,7 +260,7 @@ void TesteConciliacaoCartoes::confirmarEDesfazer()
     QCOMPARE(j.pagamentos().at(1), QStringLiteral("2|193,60|2027-03-13"));
     QCOMPARE(j.linhas(), QStringList{"Taxa divergente|VISA CREDITO|200,00|193,60|Confirmado"});
 
-    Janela::escolher(j.janela->ComboSituacao, QStringLiteral("Todas"));
+    escolherNoCombo(j.janela->ComboSituacao, QStringLiteral("Todas"));
     j.dialogos.textos.clear();
     j.janela->BotaoConfirmar->click();
     QCOMPARE(j.dialogos.textos.at(1), QStringLiteral("2 pagamento(s) confirmado(s)."));
